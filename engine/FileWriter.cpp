@@ -5,15 +5,19 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
+#include <map>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -67,6 +71,131 @@ bool WriteWhole(int fd, const QByteArray& content)
     return WriteWhole(writeAt, content.constData(), content.size(), 0);
 }
 
+// The system follows at most this many symbolic links in a row.
+constexpr int kMostLinks = 40;
+
+QByteArray FolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray NameOf(const QByteArray& path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// The file that opening Path reaches, found as the system finds it: every
+// link on the way to its folder resolved, then the links of the final name
+// one after the other, each read in the folder where it lies. A link to no
+// file leads to the name it holds, which a save makes. Empty when a folder
+// on the way is missing, the links go round, or one cannot be read.
+QByteArray FileReachedBy(QByteArray path)
+{
+    for (int links = 0; links <= kMostLinks; ++links) {
+        const QByteArray name = NameOf(path);
+        char* const real =
+            name.isEmpty() ? nullptr : ::realpath(FolderOf(path).constData(), nullptr);
+        if (real == nullptr)
+            return {};
+        QByteArray folder(real);
+        std::free(real);
+        if (!folder.endsWith('/'))
+            folder += '/';
+        const QByteArray file = folder + name;
+        struct stat st
+        {
+        };
+        if (::lstat(file.constData(), &st) != 0)
+            return errno == ENOENT ? file : QByteArray();
+        if (!S_ISLNK(st.st_mode))
+            return file;
+        char linked[PATH_MAX];
+        const ssize_t size = ::readlink(file.constData(), linked, sizeof linked);
+        if (size <= 0 || size_t(size) >= sizeof linked)
+            return {};
+        path = QByteArray(linked, size);
+        if (!path.startsWith('/'))
+            path.prepend(folder);
+    }
+    return {};
+}
+
+// What a call that fills a buffer of the size it reports gives; the size is
+// asked again when it grew in between.
+std::optional<QByteArray> ReadSized(const std::function<ssize_t(char*, size_t)>& read)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = read(nullptr, 0);
+        if (size <= 0)
+            return size == 0 ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+        QByteArray bytes(size, Qt::Uninitialized);
+        const ssize_t n = read(bytes.data(), size_t(size));
+        if (n >= 0)
+            return bytes.left(n);
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+using TAttributes = std::map<QByteArray, QByteArray>;
+
+// Every extended attribute of a file by name, access lists included: of the
+// open file Fd, or with Fd -1 of the file at Path. None where the file
+// system keeps none; nullopt when one cannot be read.
+std::optional<TAttributes> AttributesOf(int fd, const char* path = nullptr)
+{
+    const std::optional<QByteArray> names = ReadSized([fd, path](char* names, size_t size) {
+        return fd >= 0 ? ::flistxattr(fd, names, size) : ::llistxattr(path, names, size);
+    });
+    if (!names)
+        return errno == ENOTSUP ? std::optional<TAttributes>(TAttributes()) : std::nullopt;
+    TAttributes attributes;
+    for (const QByteArray& name : names->split('\0')) {
+        if (name.isEmpty())
+            continue;
+        const std::optional<QByteArray> value = ReadSized([&](char* value, size_t size) {
+            return fd >= 0 ? ::fgetxattr(fd, name.constData(), value, size)
+                           : ::lgetxattr(path, name.constData(), value, size);
+        });
+        if (!value)
+            return std::nullopt;
+        attributes[name] = *value;
+    }
+    return attributes;
+}
+
+// Gives the new file Fd all of the file at OldPath but its content: the
+// owner and group (where the system lets us), every extended attribute the
+// new file does not have already (what the system gives every new file,
+// such as a security label, it has), then the permissions, which a change
+// of owner may have cut; with an access list the group's permissions are
+// its mask. True when the new file is then the old one in all of that.
+bool TakeAllButContent(int fd, const char* oldPath, const struct stat& old)
+{
+    struct stat now
+    {
+    };
+    if (::fstat(fd, &now) != 0 || ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+                                   ::fchown(fd, old.st_uid, old.st_gid) != 0))
+        return false;
+    const std::optional<TAttributes> attributes = AttributesOf(-1, oldPath);
+    const std::optional<TAttributes> given = AttributesOf(fd);
+    if (!attributes || !given)
+        return false;
+    for (const auto& [name, value] : *attributes) {
+        const auto it = given->find(name);
+        if ((it == given->end() || it->second != value) &&
+            ::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0) != 0)
+            return false;
+    }
+    const mode_t mode = old.st_mode & 07777;
+    return ::fchmod(fd, mode) == 0 && ::fstat(fd, &now) == 0 && now.st_uid == old.st_uid &&
+           now.st_gid == old.st_gid && (now.st_mode & 07777) == mode &&
+           AttributesOf(fd) == attributes;
+}
+
 int OpenExisting(const QByteArray& path, int flags)
 {
     int fd;
@@ -85,36 +214,19 @@ bool RefusedByTheFolder(int error)
     return error == EACCES || error == EPERM || error == EBUSY;
 }
 
-// Creates an empty file beside Target, named after it, and gives its path;
-// -1 with errno when it cannot be made.
-int CreateBeside(const QString& target, QByteArray& path)
+// Creates an empty file of Mode beside Target, named after it, and gives
+// its path; -1 with errno when it cannot be made.
+int CreateBeside(const QByteArray& target, mode_t mode, QByteArray& path)
 {
-    const QFileInfo info(target);
     // A part of the name only, so that the new name fits where the old did.
-    const QString stem =
-        QStringLiteral("%1/.%2.").arg(info.absolutePath(), info.fileName().left(40));
+    const QByteArray stem = FolderOf(target) + "/." + NameOf(target).left(40) + '.';
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path =
-            QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate(), 36));
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        path = stem + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || (errno != EEXIST && errno != EINTR))
             return fd;
     }
     return -1;
-}
-
-// Gives a new file the owner and group of the one it replaces where the
-// system lets us (root; a group of ours), then its permissions, which a
-// change of owner may have cut.
-void TakeOwnerAndPermissions(int fd, const struct stat& old)
-{
-    struct stat now
-    {
-    };
-    if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
-        ::fchown(fd, old.st_uid, old.st_gid) != 0)
-        (void)::fchown(fd, uid_t(-1), old.st_gid);
-    (void)::fchmod(fd, old.st_mode & 07777);
 }
 
 // Whether a file of Size bytes stays within the file size limit.
@@ -132,15 +244,10 @@ bool TFileWriter::Write(const QString& fileName, const std::function<bool(QIODev
     m_detail.clear();
     KeepTheFileSizeSignalFromEndingTheProcess();
 
-    // Write to what a symbolic link points at, so the link stays a link.
-    QString target = fileName;
-    const QFileInfo info(fileName);
-    if (info.isSymLink()) {
-        const QString linked = info.symLinkTarget();
-        if (!linked.isEmpty())
-            target = linked;
-    }
-    if (target.contains(QChar(0)))
+    if (fileName.isEmpty() || fileName.contains(QChar(0)))
+        return false;
+    const QByteArray target = FileReachedBy(QFile::encodeName(fileName));
+    if (target.isEmpty())
         return false;
 
     QBuffer buffer;
@@ -149,20 +256,19 @@ bool TFileWriter::Write(const QString& fileName, const std::function<bool(QIODev
         return false;
     const QByteArray& content = buffer.data();
 
-    const QByteArray path = QFile::encodeName(target);
     struct stat st
     {
     };
-    const bool exists = ::stat(path.constData(), &st) == 0;
+    const bool exists = ::stat(target.constData(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode))
         return false;
     // A file we may not write is not replaced either.
-    if (exists && ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0)
+    if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
         return false;
     switch (ReplaceByRename(target, content)) {
     case TReplaceResult::Replaced:
         return true;
-    case TReplaceResult::NoTemporaryFile:
+    case TReplaceResult::InPlace:
         return exists ? OverwriteInPlace(target, content) : CreateNew(target, content);
     case TReplaceResult::Failed:
         break;
@@ -170,29 +276,35 @@ bool TFileWriter::Write(const QString& fileName, const std::function<bool(QIODev
     return false;
 }
 
-TFileWriter::TReplaceResult TFileWriter::ReplaceByRename(const QString& target,
+TFileWriter::TReplaceResult TFileWriter::ReplaceByRename(const QByteArray& target,
                                                          const QByteArray& content)
 {
-    const QByteArray path = QFile::encodeName(target);
     struct stat old
     {
     };
-    const bool exists = ::stat(path.constData(), &old) == 0;
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    // The file's other names would keep the old content.
+    if (exists && old.st_nlink != 1)
+        return TReplaceResult::InPlace;
+    // The new file of an old one is ours alone until it has all of the old
+    // one: nobody else can open it before, and read the new content after.
     QByteArray temporary;
-    const int fd = CreateBeside(target, temporary);
+    const int fd = CreateBeside(target, exists ? 0600 : 0666, temporary);
     if (fd < 0)
-        return RefusedByTheFolder(errno) ? TReplaceResult::NoTemporaryFile : TReplaceResult::Failed;
-    if (exists)
-        TakeOwnerAndPermissions(fd, old);
-    // On disk before it replaces anything.
-    bool ok = WriteWhole(fd, content) && ::fdatasync(fd) == 0;
+        return RefusedByTheFolder(errno) ? TReplaceResult::InPlace : TReplaceResult::Failed;
+    if (exists && !TakeAllButContent(fd, target.constData(), old)) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return TReplaceResult::InPlace;
+    }
+    // On disk before it replaces anything, with its owner and attributes.
+    bool ok = WriteWhole(fd, content) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temporary.constData(), path.constData()) == 0)
+    if (ok && ::rename(temporary.constData(), target.constData()) == 0)
         return TReplaceResult::Replaced;
     const int error = errno;
     ::unlink(temporary.constData());
-    return ok && RefusedByTheFolder(error) ? TReplaceResult::NoTemporaryFile
-                                           : TReplaceResult::Failed;
+    return ok && RefusedByTheFolder(error) ? TReplaceResult::InPlace : TReplaceResult::Failed;
 }
 
 ssize_t TFileWriter::WriteAt(int fd, const char* data, size_t size, off_t offset)
@@ -200,9 +312,9 @@ ssize_t TFileWriter::WriteAt(int fd, const char* data, size_t size, off_t offset
     return ::pwrite(fd, data, size, offset);
 }
 
-bool TFileWriter::OverwriteInPlace(const QString& target, const QByteArray& content)
+bool TFileWriter::OverwriteInPlace(const QByteArray& target, const QByteArray& content)
 {
-    const int fd = OpenExisting(QFile::encodeName(target), O_RDWR);
+    const int fd = OpenExisting(target, O_RDWR);
     if (fd < 0)
         return false;
     struct stat st
@@ -210,7 +322,7 @@ bool TFileWriter::OverwriteInPlace(const QString& target, const QByteArray& cont
     };
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && WithinFileSizeLimit(content.size());
     if (ok)
-        ok = Overwrite(fd, st.st_size, content, QFileInfo(target).fileName());
+        ok = Overwrite(fd, st.st_size, content, QFile::decodeName(NameOf(target)));
     ok = ::close(fd) == 0 && ok;
     return ok;
 }
@@ -297,16 +409,15 @@ TKeptCopy::TWriteAt TFileWriter::WriterOf(int fd)
     };
 }
 
-bool TFileWriter::CreateNew(const QString& target, const QByteArray& content)
+bool TFileWriter::CreateNew(const QByteArray& target, const QByteArray& content)
 {
-    const QByteArray path = QFile::encodeName(target);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
     bool ok = WriteWhole(fd, content) && ::fdatasync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     // Half a file is no file.
     if (!ok)
-        ::unlink(path.constData());
+        ::unlink(target.constData());
     return ok;
 }

@@ -334,7 +334,11 @@ bool TFileWriter::OverwriteInPlace(const QByteArray& target, const QByteArray& c
 bool TFileWriter::Overwrite(int fd, off_t oldSize, const QByteArray& content, const QString& name)
 {
     const off_t newSize = off_t(content.size());
-    TKeptCopy kept(fd, oldSize, name);
+    struct stat st
+    {
+    };
+    st.st_size = oldSize;
+    TKeptCopy kept(fd, st, AT_FDCWD, QFile::encodeName(name));
     if (!kept.IsMade()) {
         m_detail = QStringLiteral("No copy of it could be kept in %1, so it was left as it was.")
                        .arg(ShownPath(TKeptCopy::Folder()));

@@ -68,9 +68,12 @@ bool SyncFolder(const QString& Folder)
 
 } // namespace
 
-TKeptCopy::TKeptCopy(int Fd, off_t Size, const QString& Name) : m_size(Size)
+TKeptCopy::TKeptCopy(int Fd, const struct stat& File, int /*FolderFd*/, const QByteArray& Name)
+    : m_size(File.st_size)
 {
-    m_made = Make(Fd, Size, Name);
+    m_made = Make(Fd, File.st_size, QFile::decodeName(Name));
+    if (!m_made)
+        m_error = errno;
 }
 
 TKeptCopy::~TKeptCopy()
@@ -118,6 +121,8 @@ bool TKeptCopy::CopyBack(const TWriteAt& WriteAt) const
 {
     return m_made && CopyBytes(m_fd, m_size, WriteAt);
 }
+
+void TKeptCopy::DropPartialCopiesOf(const struct stat&, int, const QByteArray&) {}
 
 QString TKeptCopy::Folder()
 {

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 class TKeptCopy
@@ -18,19 +19,27 @@ public:
     // Writes Size bytes at Offset; the count written or -1 (errno).
     using TWriteAt = std::function<ssize_t(const char* Data, size_t Size, off_t Offset)>;
 
-    // Copies the first Size bytes of the open file Fd; Name is the file's
-    // name. IsMade() tells whether the copy is whole and on disk.
-    TKeptCopy(int Fd, off_t Size, const QString& Name);
+    // Copies the whole content of the open file Fd, which fstat described as
+    // File and which lies in the open folder FolderFd under the name Name.
+    // IsMade() tells whether the copy is whole and on disk; Error() is the
+    // system's error where it is not.
+    TKeptCopy(int Fd, const struct stat& File, int FolderFd, const QByteArray& Name);
     ~TKeptCopy();
     TKeptCopy(const TKeptCopy&) = delete;
     TKeptCopy& operator=(const TKeptCopy&) = delete;
 
     bool IsMade() const { return m_made; }
+    int Error() const { return m_error; }
     const QString& Path() const { return m_path; }
     // Writes the kept content back through WriteAt, from the start.
     bool CopyBack(const TWriteAt& WriteAt) const;
     // The copy stays when the object goes.
     void Keep() { m_keep = true; }
+
+    // Removes the copies still named ".partial" that were left for the file
+    // File (by its device and inode): they were cut short before that file
+    // was touched. FolderFd and Name are the file's folder and name.
+    static void DropPartialCopiesOf(const struct stat& File, int FolderFd, const QByteArray& Name);
 
     // Where the copies go ("kept-while-saving" in the program's cache
     // folder).
@@ -38,6 +47,7 @@ public:
 
 private:
     bool Make(int Fd, off_t Size, const QString& Name);
+    int m_error = 0;
 
     QString m_folder;
     QString m_path;

@@ -512,8 +512,7 @@ QSize ReadPictureSize(QIODevice& Device, QImageReader& Reader)
             return JpegFrameSize(header);
     }
     // The size the decoder gives, where the header says more than the
-    // reader.
-    const QSize size = Reader.size();
+    // reader; read before the reader moves the device.
     const TDecodeCost cost = ReadDecodeCost(Device, Reader);
-    return cost.Known() ? cost.Size : size;
+    return cost.Known() ? cost.Size : Reader.size();
 }

@@ -235,9 +235,12 @@ TKeptCopy::TFd& TKeptCopy::TFd::operator=(TFd&& Other) noexcept
 
 void TKeptCopy::TFd::Reset()
 {
+    // Closed on the way out of a failure, which errno still tells.
+    const int error = errno;
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    errno = error;
 }
 
 TKeptCopy::TKeptCopy(int Fd, const struct stat& File, int FolderFd, const QByteArray& Name)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,31 @@ mode_t ModeOf(const QString& path)
     };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
+
+// A disk of one page mounted on Folder, as root, and filled up; unmounted
+// with the object.
+class TMount
+{
+public:
+    explicit TMount(const QByteArray& folder) : m_folder(folder)
+    {
+        m_mounted = !folder.isEmpty() && ::geteuid() == 0 &&
+                    ::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=4k") == 0;
+        QFile filler(QFile::decodeName(folder) + "/filler");
+        if (m_mounted && filler.open(QIODevice::WriteOnly))
+            filler.write(QByteArray(4096, 'f'));
+    }
+    ~TMount()
+    {
+        if (m_mounted)
+            ::umount(m_folder.constData());
+    }
+    bool IsMounted() const { return m_mounted; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
 
 // A photo in a folder of its own, open as a save opens it, and a cache
 // folder of its own.
@@ -107,7 +133,8 @@ void ExpectCopyBesideThePhoto(const TPhoto& photo, std::unique_ptr<TKeptCopy> co
     EXPECT_EQ(kept.absolutePath().section('/', 0, -2), photo.folder());
     EXPECT_TRUE(kept.dir().dirName().startsWith(".photo.jpg.kept-")) << copy->Path().toStdString();
     EXPECT_EQ(ReadAll(kept.dir().filePath("photo.jpg")), "old content");
-    EXPECT_EQ(ModeOf(kept.absolutePath()) * 010000 + ModeOf(copy->Path()), 07000600u);
+    EXPECT_EQ(ModeOf(kept.absolutePath()), 0700u);
+    EXPECT_EQ(ModeOf(copy->Path()), 0600u);
     copy.reset();
     EXPECT_EQ(Entries(photo.folder()), QStringList({"cache", "photo.jpg"}));
 }
@@ -155,16 +182,25 @@ TEST(KeptCopyTest, WithoutACacheTheCopyGoesBesideTheFileAndTheSaveSucceeds)
             return TReplaceResult::InPlace;
         }
     };
-    // The cache is a file, or there is no home at all.
-    for (const bool home : {true, false}) {
+    // The cache is a file, there is no home at all, or the cache is a full
+    // disk (which takes root to mount).
+    for (const QByteArray place : {"file", "no home", "full"}) {
+        SCOPED_TRACE(place.constData());
         const TPhoto photo;
-        const TVariable cache("XDG_CACHE_HOME",
-                              home ? QFile::encodeName(photo.path) : QByteArray());
-        const TVariable noHome("HOME", home ? qgetenv("HOME") : QByteArray());
+        const QByteArray cache = QFile::encodeName(photo.cache);
+        const QByteArray file = QFile::encodeName(photo.path);
+        const TVariable xdg("XDG_CACHE_HOME", place == "file"   ? file
+                                              : place == "full" ? cache
+                                                                : QByteArray());
+        const TVariable home("HOME", place == "no home" ? QByteArray() : qgetenv("HOME"));
+        const TMount full(place == "full" ? cache : QByteArray());
+        if (place == "full" && !full.IsMounted())
+            continue;
         ExpectCopyBesideThePhoto(photo, photo.Copy());
         EXPECT_TRUE(TInPlace().Write(photo.path, QByteArray("new")));
         EXPECT_EQ(ReadAll(photo.path), "new");
         EXPECT_EQ(Entries(photo.folder()), QStringList({"cache", "photo.jpg"}));
+        EXPECT_EQ(Entries(photo.cache + "/orvo/kept-while-saving"), QStringList());
     }
 }
 

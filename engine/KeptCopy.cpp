@@ -213,9 +213,15 @@ bool CopyBytes(int From, off_t Size, const TKeptCopy::TWriteAt& Write)
     return true;
 }
 
-// Whether a copy that failed with Error may yet be made on another disk:
+// Whether a lock that failed with Error is held by another.
+bool IsHeld(int Error)
+{
+    return Error == EWOULDBLOCK || Error == EINTR;
+}
+
+// Whether a copy that failed with Error may yet be made in another folder:
 // the cache's disk is full, read-only or closed to us.
-bool AnotherDiskMayTakeIt(int Error)
+bool AnotherFolderMayTakeIt(int Error)
 {
     return Error == ENOSPC || Error == EDQUOT || Error == EROFS || Error == EACCES ||
            Error == EPERM;
@@ -259,7 +265,7 @@ TKeptCopy::TKeptCopy(int Fd, const struct stat& File, int FolderFd, const QByteA
         }
         m_error = errno;
         Discard();
-        if (!AnotherDiskMayTakeIt(m_error))
+        if (!AnotherFolderMayTakeIt(m_error))
             return;
     } else {
         m_error = errno;
@@ -333,8 +339,10 @@ bool TKeptCopy::MakeIn(TFd Parent, const QByteArray& Prefix, int Fd, const QByte
     }
     m_folder = TFd(OpenOwnFolder(m_parent.Get(), m_folderName.constData()));
     // Held while the copy lives, so that no other save takes it for one cut
-    // short and removes it.
-    if (!m_folder.IsOpen() || ::flock(m_folder.Get(), LOCK_EX | LOCK_NB) != 0)
+    // short and removes it. Where the file system has no such locks (NFS
+    // has none for a folder) the copy is made all the same: a copy removed
+    // while it is made fails to take its name, and the save with it.
+    if (!m_folder.IsOpen() || (::flock(m_folder.Get(), LOCK_EX | LOCK_NB) != 0 && IsHeld(errno)))
         return false;
     m_shownFolder = Shown + QLatin1Char('/') + QFile::decodeName(m_folderName);
     // Named as partial until it is whole on disk: a copy cut short by a kill
@@ -398,7 +406,7 @@ void TKeptCopy::DropPartialCopiesIn(int Folder, bool Beside, const QByteArray& T
             continue;
         const TFd folder(OpenOwnFolder(Folder, name.constData()));
         // A copy still being made is held by its save.
-        if (!folder.IsOpen() || ::flock(folder.Get(), LOCK_EX | LOCK_NB) != 0)
+        if (!folder.IsOpen() || (::flock(folder.Get(), LOCK_EX | LOCK_NB) != 0 && IsHeld(errno)))
             continue;
         // Ours hold one copy, a regular file of the saver's.
         const std::vector<QByteArray> copies = EntriesOf(folder.Get(), 2);

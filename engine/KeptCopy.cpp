@@ -344,7 +344,7 @@ bool TKeptCopy::MakeIn(TFd Parent, const QByteArray& Prefix, int Fd, const QByte
     // while it is made fails to take its name, and the save with it.
     if (!m_folder.IsOpen() || (::flock(m_folder.Get(), LOCK_EX | LOCK_NB) != 0 && IsHeld(errno)))
         return false;
-    m_shownFolder = Shown + QLatin1Char('/') + QFile::decodeName(m_folderName);
+    const QString folder = Shown + QLatin1Char('/') + QFile::decodeName(m_folderName);
     // Named as partial until it is whole on disk: a copy cut short by a kill
     // never passes for the file.
     const QByteArray partial = PartialName(Name);
@@ -353,7 +353,7 @@ bool TKeptCopy::MakeIn(TFd Parent, const QByteArray& Prefix, int Fd, const QByte
     if (!m_file.IsOpen())
         return false;
     m_fileName = partial;
-    m_path = m_shownFolder + QLatin1Char('/') + QFile::decodeName(m_fileName);
+    m_path = folder + QLatin1Char('/') + QFile::decodeName(m_fileName);
     const int copy = m_file.Get();
     const auto write = [copy](const char* data, size_t size, off_t offset) {
         return ::pwrite(copy, data, size, offset);
@@ -362,7 +362,7 @@ bool TKeptCopy::MakeIn(TFd Parent, const QByteArray& Prefix, int Fd, const QByte
         ::renameat(m_folder.Get(), partial.constData(), m_folder.Get(), Name.constData()) != 0)
         return false;
     m_fileName = Name;
-    m_path = m_shownFolder + QLatin1Char('/') + QFile::decodeName(m_fileName);
+    m_path = folder + QLatin1Char('/') + QFile::decodeName(m_fileName);
     return ::fsync(m_folder.Get()) == 0 && ::fsync(m_parent.Get()) == 0;
 }
 
@@ -378,7 +378,6 @@ void TKeptCopy::Discard()
     m_parent.Reset();
     m_folderName.clear();
     m_fileName.clear();
-    m_shownFolder.clear();
     m_path.clear();
     errno = error;
 }

@@ -70,12 +70,13 @@ private:
         int m_fd;
     };
 
-    // The cache's folder for the copies, made where missing unless Existing
-    // only; closed (errno) where it cannot be had or is not ours alone.
+    // The cache's folder for the copies, made where missing unless
+    // ExistingOnly; closed (errno) where it cannot be had or is not ours
+    // alone.
     static TFd OpenKeptFolder(bool ExistingOnly);
-    // Makes the copy of Fd's first Size bytes in a new folder inside Parent,
-    // named Prefix and a random ending; Shown is Parent's path for the user.
-    // False with errno, where Discard() takes away what was made.
+    // Copies the content of Fd to the name Name in a new folder inside
+    // Parent, named Prefix and a random ending; Shown is Parent's path for
+    // the user. False with errno, where Discard() takes away what was made.
     bool MakeIn(TFd Parent, const QByteArray& Prefix, int Fd, const QByteArray& Name,
                 const QString& Shown);
     // Removes the copy and its folder.
@@ -90,7 +91,6 @@ private:
     TFd m_folder;
     QByteArray m_fileName;
     TFd m_file;
-    QString m_shownFolder;
     QString m_path;
     off_t m_size = 0;
     int m_error = 0;

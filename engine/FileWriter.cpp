@@ -326,7 +326,7 @@ bool TFileWriter::OverwriteInPlace(const QByteArray& target, const QByteArray& c
     };
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && WithinFileSizeLimit(content.size());
     if (ok)
-        ok = Overwrite(fd, st.st_size, content, QFile::decodeName(NameOf(target)));
+        ok = Overwrite(fd, st.st_size, content, QFile::decodeName(target));
     ok = ::close(fd) == 0 && ok;
     return ok;
 }
@@ -337,8 +337,16 @@ bool TFileWriter::Overwrite(int fd, off_t oldSize, const QByteArray& content, co
     struct stat st
     {
     };
+    const QByteArray path = QFile::encodeName(name);
+    const int folder = ::open(FolderOf(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (::fstat(fd, &st) != 0)
+        st = {};
     st.st_size = oldSize;
-    TKeptCopy kept(fd, st, AT_FDCWD, QFile::encodeName(name));
+    // Copies cut short at an earlier save of the file are of no more use.
+    TKeptCopy::DropPartialCopiesOf(st, folder, NameOf(path));
+    TKeptCopy kept(fd, st, folder, NameOf(path));
+    if (folder >= 0)
+        ::close(folder);
     if (!kept.IsMade()) {
         m_detail = QStringLiteral("No copy of it could be kept in %1, so it was left as it was.")
                        .arg(ShownPath(TKeptCopy::Folder()));

@@ -13,8 +13,9 @@
 // the way desktop programs save. Everywhere else (a second hard link, a file
 // of an owner or group the saver cannot give, a folder that takes no new
 // file in the target's place) the file is written in place, and then
-// - a whole copy of its content is first kept in the user's cache folder
-//   (TKeptCopy), flushed to disk, until the new content is;
+// - a whole copy of its content is first kept in the user's cache folder,
+//   or beside the file where the cache cannot take it (TKeptCopy), flushed
+//   to disk, until the new content is;
 // - room for the new content is made certain before the first old byte is
 //   overwritten, also where the file system has no fallocate;
 // - a write that fails half-way puts the old content back from the copy.
@@ -64,8 +65,8 @@ protected:
 
 private:
     bool OverwriteInPlace(const QByteArray& target, const QByteArray& content);
-    // Overwrites the open file Fd of OldSize bytes, named Name, with a copy
-    // of its old content kept meanwhile.
+    // Overwrites the open file Fd of OldSize bytes, at the path Name, with a
+    // copy of its old content kept meanwhile.
     bool Overwrite(int fd, off_t oldSize, const QByteArray& content, const QString& name);
     // Makes certain that the file system has the blocks for NewSize bytes
     // from the start, so that the overwrite cannot run out of room half-way.

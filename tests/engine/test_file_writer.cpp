@@ -508,6 +508,9 @@ TEST(FileWriterTest, AKillWhileTheOldContentIsCopiedLeavesTheFileAndAPartialCopy
     const QStringList copies = KeptCopies();
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(QFileInfo(copies[0]).fileName(), "photo.jpg.partial");
+    // The file's next save takes it away.
+    EXPECT_TRUE(TNoTemporaryFile().Write(file, Content("new")));
+    EXPECT_EQ(KeptCopies(), QStringList());
     QDir(TKeptCopy::Folder()).removeRecursively();
 }
 

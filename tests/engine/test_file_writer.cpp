@@ -103,6 +103,22 @@ private:
     rlimit m_saved{};
 };
 
+// Runs Save in a child process that the file size limit ends once it has
+// written half of Size bytes; whether it ended so.
+bool KilledHalfWay(qint64 size, const std::function<void()>& save)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const TFileSizeLimit limit(rlim_t(size / 2));
+        save();
+        ::_exit(0);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
+           WTERMSIG(status) == SIGXFSZ;
+}
+
 QStringList KeptCopies()
 {
     QStringList copies;
@@ -601,17 +617,8 @@ TEST(FileWriterTest, AKillWhileTheOldContentIsCopiedLeavesTheFileAndAPartialCopy
     const QByteArray old(200000, 'o');
     const QString file = dir.file("photo.jpg");
     ASSERT_TRUE(WriteFileAtomically(file, Content(old)));
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // The file size limit ends the process half-way through the copy.
-        ::signal(SIGXFSZ, SIG_DFL);
-        const TFileSizeLimit limit(rlim_t(old.size() / 2));
-        TNoTemporaryFile().Write(file, Content("new"));
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    // The file size limit ends the process half-way through the copy.
+    EXPECT_TRUE(KilledHalfWay(old.size(), [&] { TNoTemporaryFile().Write(file, Content("new")); }));
     EXPECT_EQ(ReadAll(file), old);
     const QStringList copies = KeptCopies();
     ASSERT_EQ(copies.size(), 1);
@@ -740,17 +747,9 @@ TEST(FileWriterTest, ASaveCutShortOrKeptFromRenamingLeavesNothingBesideTheFile)
     const QByteArray old(200000, 'o');
     const QString file = dir.file("photo.jpg");
     ASSERT_TRUE(WriteFileAtomically(file, Content(old)));
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // The file size limit ends the process half-way through the new file.
-        ::signal(SIGXFSZ, SIG_DFL);
-        const TFileSizeLimit limit(rlim_t(old.size() / 2));
-        WriteFileAtomically(file, Content(QByteArray(old.size(), 'n')));
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    // The file size limit ends the process half-way through the new file.
+    EXPECT_TRUE(KilledHalfWay(
+        old.size(), [&] { WriteFileAtomically(file, Content(QByteArray(old.size(), 'n'))); }));
     EXPECT_EQ(ReadAll(file), old);
     EXPECT_EQ(FilesIn(dir.path()), QStringList{"photo.jpg"});
 

@@ -212,13 +212,19 @@ bool CopiesOnWrite(const struct statfs& fs)
 // anew too.
 constexpr quint64 kCopyOnWriteMargin = 64ULL << 20;
 
+// Opens the examined file for writing, and for reading where we may: a file
+// we may only write is replaced, though never written in place.
 int OpenOld(const TSaveTarget& target)
 {
-    int fd;
-    do {
-        fd = ::openat(target.Folder(), target.Name().constData(),
-                      O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    int fd = -1;
+    for (const int access : {O_RDWR, O_WRONLY}) {
+        do {
+            fd = ::openat(target.Folder(), target.Name().constData(),
+                          access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EACCES)
+            break;
+    }
     return fd;
 }
 

@@ -593,15 +593,20 @@ TEST(FileWriterTest, AFileKeepsItsOwnerAndGroupWhoeverSavesIt)
     const QString theirs = make("theirs.jpg", kOtherId, kOtherId, 0666);
     const QString grouped = make("grouped.jpg", kOrdinaryId, kOtherId, 0660);
     const QString closed = make("closed.jpg", kOtherId, kOtherId, 0644);
+    // And the saver's own file that it may write but not read.
+    const QString writeOnly = make("write-only.jpg", kOrdinaryId, kOrdinaryId, 0200);
     const int failures = RunAsOrdinaryUser(dir.path(), [&] {
         return (WriteFileAtomically(theirs, Content("new")) ? 0 : 1) |
                (WriteFileAtomically(grouped, Content("new")) ? 0 : 2) |
-               (WriteFileAtomically(closed, Content("new")) ? 4 : 0);
+               (WriteFileAtomically(closed, Content("new")) ? 4 : 0) |
+               (WriteFileAtomically(writeOnly, Content("new")) ? 0 : 8);
     });
     if (failures == 125)
         GTEST_SKIP() << "cannot become an ordinary user";
     EXPECT_EQ(failures, 0);
-    EXPECT_EQ(ReadAll(theirs) + ReadAll(grouped) + ReadAll(closed), "newnewold");
+    EXPECT_EQ(ReadAll(theirs) + ReadAll(grouped) + ReadAll(closed) + ReadAll(writeOnly),
+              "newnewoldnew");
+    EXPECT_EQ(StatOf(writeOnly).st_mode & 07777, 0200u);
     EXPECT_EQ(StatOf(theirs).st_uid, kOtherId);
     EXPECT_EQ(StatOf(theirs).st_mode & 07777, 0666u);
     EXPECT_EQ(StatOf(grouped).st_gid, kOtherId);

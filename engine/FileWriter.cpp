@@ -253,24 +253,8 @@ bool TFileWriter::Write(const QString& fileName, const QByteArray& content)
         return CreateThroughLink(target, content);
     }
     TUniqueFd old;
-    if (target.Exists()) {
-        if (!S_ISREG(target.File().st_mode)) {
-            m_detail = QStringLiteral("It is not a file.");
-            return false;
-        }
-        TKeptCopy::DropPartialCopiesOf(target.File(), target.Folder(), target.Name());
-        // Opened for writing, which a file we may not write refuses: it is not
-        // replaced either.
-        old.Reset(OpenOld(target));
-        struct stat st
-        {
-        };
-        if (!old.IsOpen())
-            return errno == ELOOP ? FailChanged() : Fail(errno);
-        if (::fstat(old.Get(), &st) != 0 || st.st_dev != target.File().st_dev ||
-            st.st_ino != target.File().st_ino)
-            return FailChanged();
-    }
+    if (target.Exists() && !OpenExamined(target, old))
+        return false;
     Examined();
     switch (ReplaceByRename(target, old.Get(), content)) {
     case TReplaceResult::Replaced:
@@ -282,6 +266,27 @@ bool TFileWriter::Write(const QString& fileName, const QByteArray& content)
         break;
     }
     return false;
+}
+
+bool TFileWriter::OpenExamined(const TSaveTarget& target, TUniqueFd& old)
+{
+    if (!S_ISREG(target.File().st_mode)) {
+        m_detail = QStringLiteral("It is not a file.");
+        return false;
+    }
+    TKeptCopy::DropPartialCopiesOf(target.File(), target.Folder(), target.Name());
+    // Opened for writing, which a file we may not write refuses: it is not
+    // replaced either.
+    old.Reset(OpenOld(target));
+    if (!old.IsOpen())
+        return errno == ELOOP ? FailChanged() : Fail(errno);
+    struct stat st
+    {
+    };
+    if (::fstat(old.Get(), &st) != 0 || st.st_dev != target.File().st_dev ||
+        st.st_ino != target.File().st_ino)
+        return FailChanged();
+    return true;
 }
 
 bool TFileWriter::Fail(int error)
@@ -299,6 +304,12 @@ bool TFileWriter::FailChanged()
 TFileWriter::TReplaceResult TFileWriter::Failed(int error)
 {
     Fail(error);
+    return TReplaceResult::Failed;
+}
+
+TFileWriter::TReplaceResult TFileWriter::FailedChanged()
+{
+    FailChanged();
     return TReplaceResult::Failed;
 }
 
@@ -344,10 +355,10 @@ TFileWriter::TReplaceResult TFileWriter::ReplaceByRename(const TSaveTarget& targ
     if (old < 0) {
         if (file.GiveName())
             return TReplaceResult::Replaced;
-        return errno == EEXIST ? (FailChanged(), TReplaceResult::Failed) : Failed(errno);
+        return errno == EEXIST ? FailedChanged() : Failed(errno);
     }
     if (!target.IsUnchanged())
-        return FailChanged(), TReplaceResult::Failed;
+        return FailedChanged();
     if (!file.GiveHiddenName())
         return RefusedByTheFolder(errno) ? TReplaceResult::InPlace : Failed(errno);
     const int folder = target.Folder();
@@ -361,7 +372,7 @@ TFileWriter::TReplaceResult TFileWriter::ReplaceByRename(const TSaveTarget& targ
             return TReplaceResult::Replaced;
         if (::renameat2(folder, hidden, folder, name, RENAME_EXCHANGE) != 0)
             file.KeepHiddenName();
-        return FailChanged(), TReplaceResult::Failed;
+        return FailedChanged();
     }
     // File systems that cannot exchange two names take the new file's name
     // as it is.

@@ -27,6 +27,8 @@
 // A write past the file size limit fails like any other: the writer keeps
 // SIGXFSZ from ending the process.
 
+#include "UniqueFd.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -46,7 +48,8 @@ public:
     // Makes the content through Write (which returns false to give up) and
     // puts it into the file FileName opens.
     // False when nothing or not all could be written; the old file is then
-    // as it was, unless Detail says where its content is kept.
+    // as it was, unless Detail says where its content is kept. A file or
+    // folder that changed while it was examined is not written.
     bool Write(const QString& fileName, const std::function<bool(QIODevice&)>& write);
     // The same for content made already.
     bool Write(const QString& fileName, const QByteArray& content);
@@ -76,14 +79,17 @@ protected:
     virtual bool FileSystemOf(int fd, struct statfs& fs);
     // Called once the file is examined and before anything is written.
     virtual void Examined() {}
+
+private:
     // Fails the save with Error's reason (FailureReason).
     bool Fail(int error);
     // Fails the save because the file or its folder is not the one examined.
     bool FailChanged();
-
-private:
+    // Opens the existing file Target examined into Old, checked to be that
+    // file.
+    bool OpenExamined(const TSaveTarget& target, TUniqueFd& old);
     bool CreateNew(const TSaveTarget& target, const QByteArray& content);
-    // Makes the file a link to no file names, through the link.
+    // Makes the file that a link to no file names, through the link.
     bool CreateThroughLink(const TSaveTarget& target, const QByteArray& content);
     // Writes the content into the new empty file Fd under Target's name;
     // the file goes again when that fails.
@@ -110,6 +116,7 @@ private:
     bool WriteAll(int fd, const char* data, qint64 size, off_t offset);
     std::function<ssize_t(const char*, size_t, off_t)> WriterOf(int fd);
     TReplaceResult Failed(int error);
+    TReplaceResult FailedChanged();
 
     QString m_detail;
 };

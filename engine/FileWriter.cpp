@@ -325,9 +325,7 @@ bool TFileWriter::RenameCanRemoveOldName(const TSaveTarget& target, const struct
     if ((folder.st_mode & S_ISVTX) && saver != 0 && folder.st_uid != saver && old.st_uid != saver)
         return false;
     // An append-only or immutable folder keeps its names.
-    const TUniqueFd opened(
-        ::openat(target.Folder(), ".", O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
-    return !opened.IsOpen() || !(FlagsOf(opened.Get()) & (FS_APPEND_FL | FS_IMMUTABLE_FL));
+    return !(FlagsOf(target.Folder()) & (FS_APPEND_FL | FS_IMMUTABLE_FL));
 }
 
 TFileWriter::TReplaceResult TFileWriter::ReplaceByRename(const TSaveTarget& target, int old,

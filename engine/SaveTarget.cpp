@@ -21,12 +21,18 @@ QByteArray NameOf(const QByteArray& path)
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
+// Opens a folder for reading where we may, so that it can be flushed and its
+// flags read; one we may only pass through for its names alone.
 int OpenFolder(int at, const QByteArray& path)
 {
-    int fd;
-    do {
-        fd = ::openat(at, path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    int fd = -1;
+    for (const int access : {O_RDONLY | O_NONBLOCK, O_PATH}) {
+        do {
+            fd = ::openat(at, path.constData(), access | O_DIRECTORY | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EACCES)
+            break;
+    }
     return fd;
 }
 

@@ -40,8 +40,8 @@ public:
     // The file as examined (where it exists).
     const struct stat& File() const { return m_file; }
 
-    // The folder where the file lies (a descriptor opened with O_PATH), and
-    // its name there.
+    // The folder where the file lies (open for reading, or with O_PATH where
+    // we may not read it), and the file's name there.
     int Folder() const { return m_folder.Get(); }
     const QByteArray& Name() const { return m_name; }
     // The folder and last name as given, where the kernel follows a final

@@ -362,6 +362,7 @@ TFileWriter::TReplaceResult TFileWriter::ReplaceByRename(const TSaveTarget& targ
     const int folder = target.Folder();
     const char* hidden = file.HiddenName().constData();
     const char* name = target.Name().constData();
+    Renaming();
     // Exchanged, the old file is under the hidden name, where it can be
     // checked still to be the file examined; the name it had may have been
     // given to another file in between.

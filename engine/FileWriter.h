@@ -79,6 +79,8 @@ protected:
     virtual bool FileSystemOf(int fd, struct statfs& fs);
     // Called once the file is examined and before anything is written.
     virtual void Examined() {}
+    // Called right before the new file takes the old one's name.
+    virtual void Renaming() {}
 
 private:
     // Fails the save with Error's reason (FailureReason).

@@ -293,14 +293,17 @@ private:
     bool m_set = false;
 };
 
-// A writer that lets Change change the folder once the file is examined.
+// A writer that lets Change change the folder once the file is examined, and
+// ChangeAtRename right before the new file takes the name.
 class TChangingFolder : public TFileWriter
 {
 public:
-    std::function<void()> Change;
+    std::function<void()> Change = [] {};
+    std::function<void()> ChangeAtRename = [] {};
 
 protected:
     void Examined() override { Change(); }
+    void Renaming() override { ChangeAtRename(); }
 };
 
 // A writer in place on a disk that copies on write, with Free bytes free.
@@ -721,8 +724,10 @@ TEST(FileWriterTest, AFileOrFolderChangedWhileSavingIsNotWritten)
             ::rename(path, moved);
             Symlink(QFile::encodeName(elsewhere).constData(), file);
         }};
-    // Replaced by rename, and written in place beside a second name.
-    for (const bool hardLinked : {false, true})
+    // Replaced by rename, changed when examined or right before the rename;
+    // written in place beside a second name.
+    for (const auto& [hardLinked, atRename] :
+         {std::pair{false, false}, {false, true}, {true, false}})
         for (const auto& change : changes) {
             for (const QString name : {"photo.jpg", "moved.jpg", "second.jpg"})
                 QFile::remove(dir.file(name));
@@ -731,7 +736,7 @@ TEST(FileWriterTest, AFileOrFolderChangedWhileSavingIsNotWritten)
                 ASSERT_EQ(::link(path.constData(), QFile::encodeName(dir.file("second.jpg"))), 0);
             }
             TChangingFolder writer;
-            writer.Change = change;
+            (atRename ? writer.ChangeAtRename : writer.Change) = change;
             EXPECT_FALSE(writer.Write(file, Content("new")));
             EXPECT_EQ(writer.Detail(), "The file or its folder was changed while it was saved.");
             EXPECT_NE(ReadAll(file), "new");

@@ -1,11 +1,14 @@
 #include "FileWriter.h"
 
+#include "FailureReason.h"
 #include "KeptCopy.h"
+#include "NewFile.h"
+#include "SaveTarget.h"
 #include "UniFuncs.h"
+#include "UniqueFd.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,10 +16,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <map>
 #include <optional>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -71,56 +77,6 @@ bool WriteWhole(int fd, const QByteArray& content)
     return WriteWhole(writeAt, content.constData(), content.size(), 0);
 }
 
-// The system follows at most this many symbolic links in a row.
-constexpr int kMostLinks = 40;
-
-QByteArray FolderOf(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-}
-
-QByteArray NameOf(const QByteArray& path)
-{
-    return path.mid(path.lastIndexOf('/') + 1);
-}
-
-// The file that opening Path reaches, found as the system finds it: every
-// link on the way to its folder resolved, then the links of the final name
-// one after the other, each read in the folder where it lies. A link to no
-// file leads to the name it holds, which a save makes. Empty when a folder
-// on the way is missing, the links go round, or one cannot be read.
-QByteArray FileReachedBy(QByteArray path)
-{
-    for (int links = 0; links <= kMostLinks; ++links) {
-        const QByteArray name = NameOf(path);
-        char* const real =
-            name.isEmpty() ? nullptr : ::realpath(FolderOf(path).constData(), nullptr);
-        if (real == nullptr)
-            return {};
-        QByteArray folder(real);
-        std::free(real);
-        if (!folder.endsWith('/'))
-            folder += '/';
-        const QByteArray file = folder + name;
-        struct stat st
-        {
-        };
-        if (::lstat(file.constData(), &st) != 0)
-            return errno == ENOENT ? file : QByteArray();
-        if (!S_ISLNK(st.st_mode))
-            return file;
-        char linked[PATH_MAX];
-        const ssize_t size = ::readlink(file.constData(), linked, sizeof linked);
-        if (size <= 0 || size_t(size) >= sizeof linked)
-            return {};
-        path = QByteArray(linked, size);
-        if (!path.startsWith('/'))
-            path.prepend(folder);
-    }
-    return {};
-}
-
 // What a call that fills a buffer of the size it reports gives; the size is
 // asked again when it grew in between.
 std::optional<QByteArray> ReadSized(const std::function<ssize_t(char*, size_t)>& read)
@@ -141,14 +97,13 @@ std::optional<QByteArray> ReadSized(const std::function<ssize_t(char*, size_t)>&
 
 using TAttributes = std::map<QByteArray, QByteArray>;
 
-// Every extended attribute of a file by name, access lists included: of the
-// open file Fd, or with Fd -1 of the file at Path. None where the file
-// system keeps none; nullopt when one cannot be read.
-std::optional<TAttributes> AttributesOf(int fd, const char* path = nullptr)
+// Every extended attribute of the open file Fd by name, access lists
+// included. None where the file system keeps none; nullopt when one cannot be
+// read.
+std::optional<TAttributes> AttributesOf(int fd)
 {
-    const std::optional<QByteArray> names = ReadSized([fd, path](char* names, size_t size) {
-        return fd >= 0 ? ::flistxattr(fd, names, size) : ::llistxattr(path, names, size);
-    });
+    const std::optional<QByteArray> names =
+        ReadSized([fd](char* names, size_t size) { return ::flistxattr(fd, names, size); });
     if (!names)
         return errno == ENOTSUP ? std::optional<TAttributes>(TAttributes()) : std::nullopt;
     TAttributes attributes;
@@ -156,8 +111,7 @@ std::optional<TAttributes> AttributesOf(int fd, const char* path = nullptr)
         if (name.isEmpty())
             continue;
         const std::optional<QByteArray> value = ReadSized([&](char* value, size_t size) {
-            return fd >= 0 ? ::fgetxattr(fd, name.constData(), value, size)
-                           : ::lgetxattr(path, name.constData(), value, size);
+            return ::fgetxattr(fd, name.constData(), value, size);
         });
         if (!value)
             return std::nullopt;
@@ -166,13 +120,13 @@ std::optional<TAttributes> AttributesOf(int fd, const char* path = nullptr)
     return attributes;
 }
 
-// Gives the new file Fd all of the file at OldPath but its content: the
+// Gives the new file Fd all of the open file Old but its content: the
 // owner and group (where the system lets us), every extended attribute the
 // new file does not have already (what the system gives every new file,
 // such as a security label, it has), then the permissions, which a change
 // of owner may have cut; with an access list the group's permissions are
 // its mask. True when the new file is then the old one in all of that.
-bool TakeAllButContent(int fd, const char* oldPath, const struct stat& old)
+bool TakeAllButContent(int fd, int oldFd, const struct stat& old)
 {
     struct stat now
     {
@@ -180,7 +134,7 @@ bool TakeAllButContent(int fd, const char* oldPath, const struct stat& old)
     if (::fstat(fd, &now) != 0 || ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
                                    ::fchown(fd, old.st_uid, old.st_gid) != 0))
         return false;
-    const std::optional<TAttributes> attributes = AttributesOf(-1, oldPath);
+    const std::optional<TAttributes> attributes = AttributesOf(oldFd);
     const std::optional<TAttributes> given = AttributesOf(fd);
     if (!attributes || !given)
         return false;
@@ -196,13 +150,30 @@ bool TakeAllButContent(int fd, const char* oldPath, const struct stat& old)
            AttributesOf(fd) == attributes;
 }
 
-int OpenExisting(const QByteArray& path, int flags)
+// The inode flags a user may set (chattr's A c C d s S t u), which a new
+// file takes from the old one.
+constexpr int kUserFlags = FS_NOATIME_FL | FS_COMPR_FL | FS_NOCOW_FL | FS_NODUMP_FL | FS_SECRM_FL |
+                           FS_SYNC_FL | FS_NOTAIL_FL | FS_UNRM_FL;
+
+// The inode flags of the open file Fd; none where the file system keeps none.
+int FlagsOf(int fd)
 {
-    int fd;
-    do {
-        fd = ::open(path.constData(), flags | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+    int flags = 0;
+    return ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 ? flags : 0;
+}
+
+// Gives the new, empty file Fd the user's inode flags of the file Old (a
+// new file may have others from its folder). True when it has them.
+bool TakeFlags(int fd, int old)
+{
+    const int wanted = FlagsOf(old) & kUserFlags;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+        return wanted == 0;
+    if ((flags & kUserFlags) == wanted)
+        return true;
+    flags = (flags & ~kUserFlags) | wanted;
+    return ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0 && (FlagsOf(fd) & kUserFlags) == wanted;
 }
 
 // Whether an error of creating or renaming a file says that the folder takes
@@ -214,27 +185,47 @@ bool RefusedByTheFolder(int error)
     return error == EACCES || error == EPERM || error == EBUSY;
 }
 
-// Creates an empty file of Mode beside Target, named after it, and gives
-// its path; -1 with errno when it cannot be made.
-int CreateBeside(const QByteArray& target, mode_t mode, QByteArray& path)
-{
-    // A part of the name only, so that the new name fits where the old did.
-    const QByteArray stem = FolderOf(target) + "/." + NameOf(target).left(40) + '.';
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        path = stem + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || (errno != EEXIST && errno != EINTR))
-            return fd;
-    }
-    return -1;
-}
-
 // Whether a file of Size bytes stays within the file size limit.
 bool WithinFileSizeLimit(qint64 size)
 {
     rlimit limit{};
     return ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
            rlim_t(size) <= limit.rlim_cur;
+}
+
+// File systems that write every change to new blocks (statfs's f_type):
+// btrfs, bcachefs and ZFS. Reserved blocks are no room for overwriting there.
+bool CopiesOnWrite(const struct statfs& fs)
+{
+    switch (quint32(fs.f_type)) {
+    case 0x9123683eU:
+    case 0xca451a4eU:
+    case 0x2fc12fc1U:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The room beyond a file's new content that a file system copying on write
+// must have free before the file is overwritten: its own metadata is written
+// anew too.
+constexpr quint64 kCopyOnWriteMargin = 64ULL << 20;
+
+// Opens the examined file for writing, and for reading where we may: a file
+// we may only write is replaced, though never written in place.
+int OpenOld(const TSaveTarget& target)
+{
+    int fd = -1;
+    for (const int access : {O_RDWR, O_WRONLY}) {
+        do {
+            fd = ::openat(target.Folder(), target.Name().constData(),
+                          access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EACCES)
+            break;
+    }
+    return fd;
 }
 
 } // namespace
@@ -254,61 +245,141 @@ bool TFileWriter::Write(const QString& fileName, const QByteArray& content)
     m_detail.clear();
     KeepTheFileSizeSignalFromEndingTheProcess();
 
-    if (fileName.isEmpty() || fileName.contains(QChar(0)))
+    const TSaveTarget target(QFile::encodeName(fileName));
+    if (!target.IsFound())
+        return target.Changed() ? FailChanged() : Fail(target.Error());
+    if (target.IsLinkToNoFile()) {
+        Examined();
+        return CreateThroughLink(target, content);
+    }
+    TUniqueFd old;
+    if (target.Exists() && !OpenExamined(target, old))
         return false;
-    const QByteArray target = FileReachedBy(QFile::encodeName(fileName));
-    if (target.isEmpty())
-        return false;
-
-    struct stat st
-    {
-    };
-    const bool exists = ::stat(target.constData(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode))
-        return false;
-    // A file we may not write is not replaced either.
-    if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
-        return false;
-    switch (ReplaceByRename(target, content)) {
+    Examined();
+    switch (ReplaceByRename(target, old.Get(), content)) {
     case TReplaceResult::Replaced:
         return true;
     case TReplaceResult::InPlace:
-        return exists ? OverwriteInPlace(target, content) : CreateNew(target, content);
+        return old.IsOpen() ? OverwriteInPlace(target, old.Get(), content)
+                            : CreateNew(target, content);
     case TReplaceResult::Failed:
         break;
     }
     return false;
 }
 
-TFileWriter::TReplaceResult TFileWriter::ReplaceByRename(const QByteArray& target,
-                                                         const QByteArray& content)
+bool TFileWriter::OpenExamined(const TSaveTarget& target, TUniqueFd& old)
 {
-    struct stat old
+    if (!S_ISREG(target.File().st_mode)) {
+        m_detail = QStringLiteral("It is not a file.");
+        return false;
+    }
+    TKeptCopy::DropPartialCopiesOf(target.File(), target.Folder(), target.Name());
+    // Opened for writing, which a file we may not write refuses: it is not
+    // replaced either.
+    old.Reset(OpenOld(target));
+    if (!old.IsOpen())
+        return errno == ELOOP ? FailChanged() : Fail(errno);
+    struct stat st
     {
     };
-    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (::fstat(old.Get(), &st) != 0 || st.st_dev != target.File().st_dev ||
+        st.st_ino != target.File().st_ino)
+        return FailChanged();
+    return true;
+}
+
+bool TFileWriter::Fail(int error)
+{
+    m_detail = FailureReason(error);
+    return false;
+}
+
+bool TFileWriter::FailChanged()
+{
+    m_detail = QStringLiteral("The file or its folder was changed while it was saved.");
+    return false;
+}
+
+TFileWriter::TReplaceResult TFileWriter::Failed(int error)
+{
+    Fail(error);
+    return TReplaceResult::Failed;
+}
+
+TFileWriter::TReplaceResult TFileWriter::FailedChanged()
+{
+    FailChanged();
+    return TReplaceResult::Failed;
+}
+
+bool TFileWriter::RenameCanRemoveOldName(const TSaveTarget& target, const struct stat& old)
+{
+    struct stat folder
+    {
+    };
+    if (::fstat(target.Folder(), &folder) != 0)
+        return false;
+    // In a sticky folder only the folder's owner and the file's may.
+    const uid_t saver = ::geteuid();
+    if ((folder.st_mode & S_ISVTX) && saver != 0 && folder.st_uid != saver && old.st_uid != saver)
+        return false;
+    // An append-only or immutable folder keeps its names.
+    return !(FlagsOf(target.Folder()) & (FS_APPEND_FL | FS_IMMUTABLE_FL));
+}
+
+TFileWriter::TReplaceResult TFileWriter::ReplaceByRename(const TSaveTarget& target, int old,
+                                                         const QByteArray& content)
+{
+    struct stat st
+    {
+    };
+    if (old >= 0 && ::fstat(old, &st) != 0)
+        return Failed(errno);
     // The file's other names would keep the old content.
-    if (exists && old.st_nlink != 1)
+    if (old >= 0 && (st.st_nlink != 1 || !RenameCanRemoveOldName(target, st)))
         return TReplaceResult::InPlace;
     // The new file of an old one is ours alone until it has all of the old
     // one: nobody else can open it before, and read the new content after.
-    QByteArray temporary;
-    const int fd = CreateBeside(target, exists ? 0600 : 0666, temporary);
-    if (fd < 0)
-        return RefusedByTheFolder(errno) ? TReplaceResult::InPlace : TReplaceResult::Failed;
-    if (exists && !TakeAllButContent(fd, target.constData(), old)) {
-        ::close(fd);
-        ::unlink(temporary.constData());
+    TNewFile file(target.Folder(), target.Name(), old >= 0 ? 0600 : 0666);
+    if (!file.IsMade())
+        return RefusedByTheFolder(file.Error()) ? TReplaceResult::InPlace : Failed(file.Error());
+    // The flags first: some take effect only on an empty file.
+    if (old >= 0 && (!TakeFlags(file.Fd(), old) || !TakeAllButContent(file.Fd(), old, st)))
         return TReplaceResult::InPlace;
-    }
     // On disk before it replaces anything, with its owner and attributes.
-    bool ok = WriteWhole(fd, content) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temporary.constData(), target.constData()) == 0)
+    if (!WriteWhole(file.Fd(), content) || ::fsync(file.Fd()) != 0)
+        return Failed(errno);
+    if (old < 0) {
+        if (file.GiveName())
+            return TReplaceResult::Replaced;
+        return errno == EEXIST ? FailedChanged() : Failed(errno);
+    }
+    if (!target.IsUnchanged())
+        return FailedChanged();
+    if (!file.GiveHiddenName())
+        return RefusedByTheFolder(errno) ? TReplaceResult::InPlace : Failed(errno);
+    const int folder = target.Folder();
+    const char* hidden = file.HiddenName().constData();
+    const char* name = target.Name().constData();
+    Renaming();
+    // Exchanged, the old file is under the hidden name, where it can be
+    // checked still to be the file examined; the name it had may have been
+    // given to another file in between.
+    if (::renameat2(folder, hidden, folder, name, RENAME_EXCHANGE) == 0) {
+        if (NameHolds(folder, file.HiddenName(), &st))
+            return TReplaceResult::Replaced;
+        if (::renameat2(folder, hidden, folder, name, RENAME_EXCHANGE) != 0)
+            file.KeepHiddenName();
+        return FailedChanged();
+    }
+    // File systems that cannot exchange two names take the new file's name
+    // as it is.
+    if (errno == EINVAL && ::renameat(folder, hidden, folder, name) == 0) {
+        file.KeepHiddenName();
         return TReplaceResult::Replaced;
-    const int error = errno;
-    ::unlink(temporary.constData());
-    return ok && RefusedByTheFolder(error) ? TReplaceResult::InPlace : TReplaceResult::Failed;
+    }
+    return RefusedByTheFolder(errno) ? TReplaceResult::InPlace : Failed(errno);
 }
 
 ssize_t TFileWriter::WriteAt(int fd, const char* data, size_t size, off_t offset)
@@ -316,52 +387,63 @@ ssize_t TFileWriter::WriteAt(int fd, const char* data, size_t size, off_t offset
     return ::pwrite(fd, data, size, offset);
 }
 
-bool TFileWriter::OverwriteInPlace(const QByteArray& target, const QByteArray& content)
+bool TFileWriter::FileSystemOf(int fd, struct statfs& fs)
 {
-    const int fd = OpenExisting(target, O_RDWR);
-    if (fd < 0)
-        return false;
-    struct stat st
-    {
-    };
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && WithinFileSizeLimit(content.size());
-    if (ok)
-        ok = Overwrite(fd, st.st_size, content, QFile::decodeName(target));
-    ok = ::close(fd) == 0 && ok;
-    return ok;
+    return ::fstatfs(fd, &fs) == 0;
 }
 
-bool TFileWriter::Overwrite(int fd, off_t oldSize, const QByteArray& content, const QString& name)
+bool TFileWriter::OverwriteInPlace(const TSaveTarget& target, int fd, const QByteArray& content)
 {
-    const off_t newSize = off_t(content.size());
     struct stat st
     {
     };
-    const QByteArray path = QFile::encodeName(name);
-    const int folder = ::open(FolderOf(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (!WithinFileSizeLimit(content.size()))
+        return Fail(EFBIG);
     if (::fstat(fd, &st) != 0)
-        st = {};
-    st.st_size = oldSize;
-    // Copies cut short at an earlier save of the file are of no more use.
-    TKeptCopy::DropPartialCopiesOf(st, folder, NameOf(path));
-    TKeptCopy kept(fd, st, folder, NameOf(path));
-    if (folder >= 0)
-        ::close(folder);
+        return Fail(errno);
+    if (!CopyOnWriteHasRoom(fd, FlagsOf(fd), off_t(content.size())))
+        return Fail(ENOSPC);
+    if (!target.IsUnchanged())
+        return FailChanged();
+    return Overwrite(target, fd, st, content);
+}
+
+bool TFileWriter::CopyOnWriteHasRoom(int fd, int flags, off_t newSize)
+{
+    struct statfs fs
+    {
+    };
+    if (!FileSystemOf(fd, fs) || !CopiesOnWrite(fs) || (flags & FS_NOCOW_FL))
+        return true;
+    const quint64 free = quint64(fs.f_bavail) * quint64(fs.f_frsize);
+    return free >= quint64(newSize) + kCopyOnWriteMargin;
+}
+
+bool TFileWriter::Overwrite(const TSaveTarget& target, int fd, const struct stat& st,
+                            const QByteArray& content)
+{
+    const off_t oldSize = st.st_size;
+    const off_t newSize = off_t(content.size());
+    TKeptCopy kept(fd, st, target.Folder(), target.Name());
     if (!kept.IsMade()) {
-        m_detail = QStringLiteral("No copy of it could be kept in %1, so it was left as it was.")
-                       .arg(ShownPath(TKeptCopy::Folder()));
+        m_detail = QStringLiteral("No copy of it could be kept, in %1 or beside it, so it was "
+                                  "left as it was.")
+                       .arg(ShownPath(TKeptCopy::Folder())) +
+                   QLatin1Char(' ') + FailureReason(kept.Error());
         return false;
     }
     if (!ReserveRoom(fd, oldSize, newSize))
-        return false;
+        return Fail(errno);
     if (WriteAll(fd, content.constData(), content.size(), 0) && ::ftruncate(fd, newSize) == 0 &&
         ::fdatasync(fd) == 0)
         return true;
+    const int error = errno;
     // Half a new content is no content: the old one goes back.
     if (kept.CopyBack(WriterOf(fd)) && ::ftruncate(fd, oldSize) == 0 && ::fdatasync(fd) == 0)
-        return false;
+        return Fail(error);
     kept.Keep();
-    m_detail = QStringLiteral("Its old content is kept in %1.").arg(ShownPath(kept.Path()));
+    m_detail = FailureReason(error) + QLatin1Char(' ') +
+               QStringLiteral("Its old content is kept in %1.").arg(ShownPath(kept.Path()));
     return false;
 }
 
@@ -384,7 +466,9 @@ bool TFileWriter::ReserveRoom(int fd, off_t oldSize, off_t newSize)
         WriteZeros(fd, oldSize, newSize) && ::fdatasync(fd) == 0)
         return true;
     // Whatever was added lies beyond the old end.
+    const int error = errno;
     (void)::ftruncate(fd, oldSize);
+    errno = error;
     return false;
 }
 
@@ -425,15 +509,44 @@ TKeptCopy::TWriteAt TFileWriter::WriterOf(int fd)
     };
 }
 
-bool TFileWriter::CreateNew(const QByteArray& target, const QByteArray& content)
+bool TFileWriter::CreateNew(const TSaveTarget& target, const QByteArray& content)
 {
-    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = WriteWhole(fd, content) && ::fdatasync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    // Half a file is no file.
-    if (!ok)
-        ::unlink(target.constData());
-    return ok;
+    const TUniqueFd fd(::openat(target.Folder(), target.Name().constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd.IsOpen())
+        return Fail(errno);
+    return FillNew(target, fd.Get(), content);
+}
+
+bool TFileWriter::CreateThroughLink(const TSaveTarget& target, const QByteArray& content)
+{
+    // Made by the kernel through the link, with its guards; a link keeps
+    // being a link. O_EXCL would refuse the link, so the file made must be
+    // checked to be new and where the link led.
+    const TUniqueFd fd(::openat(target.GivenFolder(), target.GivenName().constData(),
+                                O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!fd.IsOpen())
+        return Fail(errno);
+    struct stat st
+    {
+    };
+    if (::fstat(fd.Get(), &st) != 0)
+        return Fail(errno);
+    if (!S_ISREG(st.st_mode) || st.st_size != 0 || !NameHolds(target.Folder(), target.Name(), &st))
+        return FailChanged();
+    return FillNew(target, fd.Get(), content);
+}
+
+bool TFileWriter::FillNew(const TSaveTarget& target, int fd, const QByteArray& content)
+{
+    if (WriteWhole(fd, content) && ::fdatasync(fd) == 0)
+        return true;
+    const int error = errno;
+    // Half a file is no file; but only ours goes.
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) == 0 && NameHolds(target.Folder(), target.Name(), &st))
+        ::unlinkat(target.Folder(), target.Name().constData(), 0);
+    return Fail(error);
 }

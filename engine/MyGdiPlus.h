@@ -219,8 +219,8 @@ QByteArray EncodeImageBytes(const QImage& image, const QByteArray& mimeType, int
 // content is made in memory, then replaces the file by rename where the
 // folder allows it, else is written in place (TFileWriter). Write returns
 // false to give up. False when the file could not be written; Detail then
-// gets what the user needs to know beyond the file's name (where its old
-// content is kept), else empty.
+// gets why, and where its old content is kept if it is (empty where the
+// content could not be made).
 bool WriteFileAtomically(const QString& fileName, const std::function<bool(QIODevice&)>& write,
                          QString* detail = nullptr);
 // The same for content made already, which is then not copied.

@@ -529,7 +529,8 @@ TEST_F(BatchFrameTest, PhotosNotFramedAreListedAtTheEndAndTheRunGoesOn)
     EXPECT_EQ(lines[1], huge + QStringLiteral(": The picture file ") + huge +
                             QStringLiteral(" is too large: 16000 x 16000 pixels"));
     EXPECT_EQ(lines[2], bad + QStringLiteral(": the photo cannot be read"));
-    EXPECT_EQ(lines[3], locked + QStringLiteral(": the output cannot be written"));
+    EXPECT_EQ(lines[3],
+              locked + QStringLiteral(": the output cannot be written. It is not a file."));
     EXPECT_EQ(DecodeImageFile(File(QStringLiteral("Pregood.jpg"))).size(), QSize(800, 600));
     EXPECT_EQ(wizard->SpTBXProgressBar1->value(), 4);
     EXPECT_EQ(wizard->btnExit->text(), QStringLiteral("Finish"));

@@ -6,6 +6,7 @@
 #include "FileWriter.h"
 #include "KeptCopy.h"
 #include "MyGdiPlus.h"
+#include "UniFuncs.h"
 
 #include "TestSupport.h"
 
@@ -15,16 +16,21 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -73,7 +79,7 @@ QByteArray Attribute(const QString& file, const char* name)
 class TNoTemporaryFile : public TFileWriter
 {
 protected:
-    TReplaceResult ReplaceByRename(const QByteArray&, const QByteArray&) override
+    TReplaceResult ReplaceByRename(const TSaveTarget&, int, const QByteArray&) override
     {
         return TReplaceResult::InPlace;
     }
@@ -97,6 +103,22 @@ private:
     rlimit m_saved{};
 };
 
+// Runs Save in a child process that the file size limit ends once it has
+// written half of Size bytes; whether it ended so.
+bool KilledHalfWay(qint64 size, const std::function<void()>& save)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const TFileSizeLimit limit(rlim_t(size / 2));
+        save();
+        ::_exit(0);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
+           WTERMSIG(status) == SIGXFSZ;
+}
+
 QStringList KeptCopies()
 {
     QStringList copies;
@@ -115,6 +137,8 @@ public:
     qint64 Allowed = 0;
     // Whether the disk works again after its first failure.
     bool Recovers = false;
+    // What the disk says when it fails.
+    int Error = EIO;
     QByteArrayList CopiesAtFirstWrite;
 
 protected:
@@ -129,7 +153,7 @@ protected:
         const qint64 n = std::min(qint64(size), Allowed);
         if (n <= 0) {
             m_failed = true;
-            errno = EIO;
+            errno = Error;
             return -1;
         }
         Allowed -= n;
@@ -200,6 +224,109 @@ private:
     QString m_problem;
     bool m_mounted = false;
 };
+
+// The inode flags of a file or folder; -1 where they cannot be read.
+int FlagsOf(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int flags = -1;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+        flags = -1;
+    if (fd >= 0)
+        ::close(fd);
+    return flags;
+}
+
+bool SetFlags(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return set;
+}
+
+// Gives a folder inode flags for the lifetime of the object.
+class TFolderFlags
+{
+public:
+    TFolderFlags(const QString& folder, int flags)
+        : m_folder(folder), m_old(FlagsOf(folder)),
+          m_set(m_old >= 0 && SetFlags(folder, m_old | flags))
+    {}
+    ~TFolderFlags()
+    {
+        if (m_set)
+            SetFlags(m_folder, m_old);
+    }
+    bool IsSet() const { return m_set; }
+
+private:
+    QString m_folder;
+    int m_old;
+    bool m_set;
+};
+
+// Sets fs.protected_symlinks for the lifetime of the object, where the
+// process may.
+class TProtectedSymlinks
+{
+public:
+    explicit TProtectedSymlinks(const QByteArray& value) : m_old(ReadAll(kSetting))
+    {
+        QFile setting(kSetting);
+        m_set = !m_old.isEmpty() && setting.open(QIODevice::WriteOnly) &&
+                setting.write(value) == value.size() && setting.flush() &&
+                ReadAll(kSetting).trimmed() == value;
+    }
+    ~TProtectedSymlinks()
+    {
+        QFile setting(kSetting);
+        if (!m_old.isEmpty() && setting.open(QIODevice::WriteOnly))
+            setting.write(m_old);
+    }
+    bool IsSet() const { return m_set; }
+
+private:
+    static constexpr const char* kSetting = "/proc/sys/fs/protected_symlinks";
+    QByteArray m_old;
+    bool m_set = false;
+};
+
+// A writer that lets Change change the folder once the file is examined, and
+// ChangeAtRename right before the new file takes the name.
+class TChangingFolder : public TFileWriter
+{
+public:
+    std::function<void()> Change = [] {};
+    std::function<void()> ChangeAtRename = [] {};
+
+protected:
+    void Examined() override { Change(); }
+    void Renaming() override { ChangeAtRename(); }
+};
+
+// A writer in place on a disk that copies on write, with Free bytes free.
+class TCopyOnWriteDisk : public TNoTemporaryFile
+{
+public:
+    quint64 Free = 0;
+
+protected:
+    bool FileSystemOf(int, struct statfs& fs) override
+    {
+        fs = {};
+        fs.f_type = 0x9123683e; // btrfs
+        fs.f_frsize = 4096;
+        fs.f_bavail = Free / 4096;
+        return true;
+    }
+};
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
 
 // Lets other users pass through the process's own temporary folder and the
 // one above it (both ours) to folders of their own inside.
@@ -316,7 +443,7 @@ TEST(FileWriterTest, WritingInPlaceKeepsACopyOfTheOldContentUntilTheNewIsOnDisk)
         EXPECT_FALSE(writer.Write(file, Content(shorter)));
         EXPECT_EQ(writer.CopiesAtFirstWrite, QByteArrayList{old});
         EXPECT_EQ(ReadAll(file), old);
-        EXPECT_EQ(writer.Detail(), QString());
+        EXPECT_EQ(writer.Detail(), "The disk could not be read or written.");
         EXPECT_EQ(KeptCopies(), QStringList());
     }
     {
@@ -469,15 +596,20 @@ TEST(FileWriterTest, AFileKeepsItsOwnerAndGroupWhoeverSavesIt)
     const QString theirs = make("theirs.jpg", kOtherId, kOtherId, 0666);
     const QString grouped = make("grouped.jpg", kOrdinaryId, kOtherId, 0660);
     const QString closed = make("closed.jpg", kOtherId, kOtherId, 0644);
+    // And the saver's own file that it may write but not read.
+    const QString writeOnly = make("write-only.jpg", kOrdinaryId, kOrdinaryId, 0200);
     const int failures = RunAsOrdinaryUser(dir.path(), [&] {
         return (WriteFileAtomically(theirs, Content("new")) ? 0 : 1) |
                (WriteFileAtomically(grouped, Content("new")) ? 0 : 2) |
-               (WriteFileAtomically(closed, Content("new")) ? 4 : 0);
+               (WriteFileAtomically(closed, Content("new")) ? 4 : 0) |
+               (WriteFileAtomically(writeOnly, Content("new")) ? 0 : 8);
     });
     if (failures == 125)
         GTEST_SKIP() << "cannot become an ordinary user";
     EXPECT_EQ(failures, 0);
-    EXPECT_EQ(ReadAll(theirs) + ReadAll(grouped) + ReadAll(closed), "newnewold");
+    EXPECT_EQ(ReadAll(theirs) + ReadAll(grouped) + ReadAll(closed) + ReadAll(writeOnly),
+              "newnewoldnew");
+    EXPECT_EQ(StatOf(writeOnly).st_mode & 07777, 0200u);
     EXPECT_EQ(StatOf(theirs).st_uid, kOtherId);
     EXPECT_EQ(StatOf(theirs).st_mode & 07777, 0666u);
     EXPECT_EQ(StatOf(grouped).st_gid, kOtherId);
@@ -493,17 +625,8 @@ TEST(FileWriterTest, AKillWhileTheOldContentIsCopiedLeavesTheFileAndAPartialCopy
     const QByteArray old(200000, 'o');
     const QString file = dir.file("photo.jpg");
     ASSERT_TRUE(WriteFileAtomically(file, Content(old)));
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // The file size limit ends the process half-way through the copy.
-        ::signal(SIGXFSZ, SIG_DFL);
-        const TFileSizeLimit limit(rlim_t(old.size() / 2));
-        TNoTemporaryFile().Write(file, Content("new"));
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    // The file size limit ends the process half-way through the copy.
+    EXPECT_TRUE(KilledHalfWay(old.size(), [&] { TNoTemporaryFile().Write(file, Content("new")); }));
     EXPECT_EQ(ReadAll(file), old);
     const QStringList copies = KeptCopies();
     ASSERT_EQ(copies.size(), 1);
@@ -512,6 +635,159 @@ TEST(FileWriterTest, AKillWhileTheOldContentIsCopiedLeavesTheFileAndAPartialCopy
     EXPECT_TRUE(TNoTemporaryFile().Write(file, Content("new")));
     EXPECT_EQ(KeptCopies(), QStringList());
     QDir(TKeptCopy::Folder()).removeRecursively();
+}
+
+TEST(FileWriterTest, AFailedSaveSaysWhy)
+{
+    TTempDir dir;
+    const QString file = dir.write("photo.jpg", "old");
+    const QString tooLarge = "The file would be larger than the file size limit.";
+    {
+        TFileSizeLimit limit(64);
+        TFileWriter writer;
+        EXPECT_FALSE(writer.Write(file, Content(QByteArray(1000, 'x'))));
+        EXPECT_EQ(writer.Detail(), tooLarge);
+        EXPECT_EQ(CreateFileMessage(file, writer.Detail()),
+                  FileMessage("Cannot create file %1", file) + '\n' + tooLarge.toStdString());
+        TNoTemporaryFile inPlace;
+        EXPECT_FALSE(inPlace.Write(file, Content(QByteArray(1000, 'x'))));
+        EXPECT_EQ(inPlace.Detail(), tooLarge);
+    }
+    TFailingDisk full;
+    full.Error = ENOSPC;
+    full.Recovers = true;
+    EXPECT_FALSE(full.Write(file, Content("new")));
+    EXPECT_EQ(full.Detail(), "There is not enough space on the disk.");
+    EXPECT_EQ(ReadAll(file), "old");
+
+    TFileWriter writer;
+    EXPECT_FALSE(writer.Write(dir.file("missing/photo.jpg"), Content("new")));
+    EXPECT_EQ(writer.Detail(), "No such file or directory.");
+}
+
+TEST(FileWriterTest, OnACopyOnWriteDiskAFileIsOverwrittenOnlyWithRoomForAllOfIt)
+{
+    TTempDir dir;
+    const QString file = dir.write("photo.jpg", "old");
+    TCopyOnWriteDisk writer;
+    writer.Free = 1 << 20;
+    EXPECT_FALSE(writer.Write(file, Content("new")));
+    EXPECT_EQ(writer.Detail(), "There is not enough space on the disk.");
+    EXPECT_EQ(ReadAll(file), "old");
+    writer.Free = 1ULL << 30;
+    EXPECT_TRUE(writer.Write(file, Content("new")));
+    EXPECT_EQ(ReadAll(file), "new");
+}
+
+TEST(FileWriterTest, ALinkInASharedFolderIsFollowedOnlyWhereTheSystemFollowsIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's link and the system's setting take root";
+    // Root's own file, and another user's link to it in a folder everyone
+    // may write.
+    TTempDir dir;
+    const QString file = dir.write("secret.jpg", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("shared"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.file("shared")).constData(), 01777), 0);
+    const QString link = dir.file("shared/link.jpg");
+    ASSERT_EQ(Symlink(QFile::encodeName(file).constData(), link), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), kOrdinaryId, kOrdinaryId), 0);
+    {
+        const TProtectedSymlinks unprotected("0");
+        if (!unprotected.IsSet())
+            GTEST_SKIP() << "fs.protected_symlinks cannot be set";
+        EXPECT_TRUE(WriteFileAtomically(link, Content("new")));
+        EXPECT_EQ(ReadAll(file), "new");
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+    const TProtectedSymlinks protectedLinks("1");
+    ASSERT_TRUE(protectedLinks.IsSet());
+    TFileWriter writer;
+    EXPECT_FALSE(writer.Write(link, Content("newer")));
+    EXPECT_EQ(writer.Detail(), "Permission denied.");
+    EXPECT_EQ(ReadAll(file), "new");
+}
+
+TEST(FileWriterTest, AFileOrFolderChangedWhileSavingIsNotWritten)
+{
+    TTempDir dir;
+    const QString file = dir.file("photo.jpg");
+    const QString other = dir.file("other.jpg");
+    const QString elsewhere = dir.write("elsewhere.jpg", "elsewhere");
+    const QByteArray path = QFile::encodeName(file);
+    const QByteArray moved = QFile::encodeName(dir.file("moved.jpg"));
+    // The file moves away, and another file or a link to one takes its name.
+    const std::function<void()> changes[] = {
+        [&] {
+            ::rename(path, moved);
+            ::rename(QFile::encodeName(dir.write("other.jpg", "other")).constData(), path);
+        },
+        [&] {
+            ::rename(path, moved);
+            Symlink(QFile::encodeName(elsewhere).constData(), file);
+        }};
+    // Replaced by rename, changed when examined or right before the rename;
+    // written in place beside a second name.
+    for (const auto& [hardLinked, atRename] :
+         {std::pair{false, false}, {false, true}, {true, false}})
+        for (const auto& change : changes) {
+            for (const QString name : {"photo.jpg", "moved.jpg", "second.jpg"})
+                QFile::remove(dir.file(name));
+            dir.write("photo.jpg", "old");
+            if (hardLinked) {
+                ASSERT_EQ(::link(path.constData(), QFile::encodeName(dir.file("second.jpg"))), 0);
+            }
+            TChangingFolder writer;
+            (atRename ? writer.ChangeAtRename : writer.Change) = change;
+            EXPECT_FALSE(writer.Write(file, Content("new")));
+            EXPECT_EQ(writer.Detail(), "The file or its folder was changed while it was saved.");
+            EXPECT_NE(ReadAll(file), "new");
+            EXPECT_EQ(ReadAll(elsewhere), "elsewhere");
+            EXPECT_FALSE(QFile::exists(other));
+            EXPECT_EQ(ReadAll(dir.file("moved.jpg")), "old");
+            if (hardLinked) {
+                EXPECT_EQ(ReadAll(dir.file("second.jpg")), "old");
+            }
+            EXPECT_EQ(FilesIn(dir.path()).filter(QRegularExpression("^\\.")), QStringList());
+        }
+    EXPECT_EQ(KeptCopies(), QStringList());
+}
+
+TEST(FileWriterTest, ASaveCutShortOrKeptFromRenamingLeavesNothingBesideTheFile)
+{
+    TTempDir dir;
+    const QByteArray old(200000, 'o');
+    const QString file = dir.file("photo.jpg");
+    ASSERT_TRUE(WriteFileAtomically(file, Content(old)));
+    // The file size limit ends the process half-way through the new file.
+    EXPECT_TRUE(KilledHalfWay(
+        old.size(), [&] { WriteFileAtomically(file, Content(QByteArray(old.size(), 'n'))); }));
+    EXPECT_EQ(ReadAll(file), old);
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{"photo.jpg"});
+
+    // A folder that keeps every name it has: the file is written in place.
+    const TFolderFlags appendOnly(dir.path(), FS_APPEND_FL);
+    if (!appendOnly.IsSet())
+        GTEST_SKIP() << "the folder cannot be made append-only";
+    EXPECT_TRUE(WriteFileAtomically(file, Content("new")));
+    EXPECT_EQ(ReadAll(file), "new");
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{"photo.jpg"});
+    EXPECT_EQ(KeptCopies(), QStringList());
+}
+
+TEST(FileWriterTest, InodeFlagsStayWithTheFile)
+{
+    TTempDir dir;
+    const QString file = dir.write("photo.jpg", "old");
+    const int flags = FS_NOATIME_FL | FS_NODUMP_FL;
+    if (!SetFlags(file, flags))
+        GTEST_SKIP() << "the temporary folder keeps no inode flags";
+    const ino_t inode = StatOf(file).st_ino;
+    ASSERT_TRUE(WriteFileAtomically(file, Content("new")));
+    EXPECT_EQ(ReadAll(file), "new");
+    EXPECT_NE(StatOf(file).st_ino, inode);
+    EXPECT_EQ(FlagsOf(file) & flags, flags);
 }
 
 TEST(FileWriterTest, SavesOverAWritableFileInAReadOnlyFolder)

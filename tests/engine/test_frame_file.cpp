@@ -277,7 +277,8 @@ TEST(FrameFileTest, FailedSaveNamesTheFrameFile)
         maker.SaveToFile(name);
         ADD_FAILURE() << "no error";
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(QString::fromStdString(e.what()), "Cannot create file " + name);
+        EXPECT_EQ(QString::fromStdString(e.what()),
+                  "Cannot create file " + name + "\nNo such file or directory.");
     }
 }
 

@@ -177,7 +177,7 @@ TEST(KeptCopyTest, WithoutACacheTheCopyGoesBesideTheFileAndTheSaveSucceeds)
 {
     class TInPlace : public TFileWriter
     {
-        TReplaceResult ReplaceByRename(const QByteArray&, const QByteArray&) override
+        TReplaceResult ReplaceByRename(const TSaveTarget&, int, const QByteArray&) override
         {
             return TReplaceResult::InPlace;
         }

@@ -379,7 +379,8 @@ TEST(OrnateFrameTest, FailedSaveNamesTheFrameFileAndKeepsTheOldOne)
         maker.SaveToFile(missingFolder);
         FAIL() << "no error";
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(QString::fromStdString(e.what()), "Cannot create file " + missingFolder);
+        EXPECT_EQ(QString::fromStdString(e.what()),
+                  "Cannot create file " + missingFolder + "\nNo such file or directory.");
     }
 
     // A write that fails half-way (here: the file size limit, which binds

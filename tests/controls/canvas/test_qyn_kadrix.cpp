@@ -624,8 +624,9 @@ TEST_F(QynKadrixTest, SaveJPEGReportsAFileItCannotWrite)
         Canvas->SaveJPEG(Dir.path() + "//missing/out.jpg", 1.0);
         FAIL() << "no error";
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(QString::fromStdString(e.what()),
-                  "Cannot create file " + Dir.file("missing/out.jpg"));
+        EXPECT_EQ(QString::fromStdString(e.what()), "Cannot create file " +
+                                                        Dir.file("missing/out.jpg") +
+                                                        "\nNo such file or directory.");
     }
 
     // At scale 0 there is no picture to encode: reported, and the file it

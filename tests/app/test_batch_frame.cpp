@@ -12,6 +12,7 @@
 #include "PreviewBox.h"
 #include "SelectFrame.h"
 #include "TestSupport.h"
+#include "WorkPool.h"
 
 #include <QBuffer>
 #include <QButtonGroup>
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -689,4 +691,51 @@ TEST_F(BatchFrameTest, TypedNamesOfAnyTypeAreTaken)
     ASSERT_EQ(wizard->lsbPicture->count(), 3);
     EXPECT_EQ(wizard->lsbPicture->item(1)->text(), jpg);
     EXPECT_EQ(wizard->lsbPicture->item(2)->text(), png2);
+}
+
+TEST_F(BatchFrameTest, AWizardDestroyedDuringItsRunStopsTheRunAndLeavesWholeOutputs)
+{
+    // More photos than the run has in work at once.
+    const int count = 2 * TWorkPool::Instance().WorkerCount() + 2;
+    QStringList photos;
+    for (int i = 0; i < count; ++i)
+        photos << Photo(QStringLiteral("p%1.jpg").arg(i), 64, 48);
+    ToOutputPage(photos);
+    QTest::mouseClick(wizard->rgbSizeItems->button(0), Qt::LeftButton);
+
+    // The desktop session ending destroys the window from inside the event
+    // loop the run turns: here once the first photo is done.
+    TfrmBatchFrame* const shown = wizard.release();
+    const QPointer<TfrmBatchFrame> alive(shown);
+    QObject::connect(shown->SpTBXProgressBar1, &QProgressBar::valueChanged, qApp,
+                     [shown](int value) {
+                         if (value == 1)
+                             QTimer::singleShot(0, qApp, [shown] { delete shown; });
+                     });
+    QTest::mouseClick(shown->btnNext, Qt::LeftButton);
+    ASSERT_TRUE(alive.isNull());
+
+    const QStringList outputs =
+        QDir(folder.path()).entryList({QStringLiteral("Pre*")}, QDir::Files | QDir::Hidden);
+    EXPECT_GE(outputs.size(), 1);
+    EXPECT_LT(outputs.size(), count);
+    for (const QString& output : outputs) {
+        const QByteArray bytes = ReadAll(File(output));
+        EXPECT_TRUE(bytes.startsWith("\xFF\xD8") && bytes.endsWith("\xFF\xD9"))
+            << output.toStdString();
+        EXPECT_EQ(DecodeImageFile(File(output)).size(), QSize(100, 75)) << output.toStdString();
+    }
+    // Nothing else was left beside them: the photos, the frame and the outputs.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(),
+              count + 1 + outputs.size());
+
+    // Destroyed while the list of the photos not framed is up: the list goes
+    // with it.
+    Restart();
+    ToOutputPage({File(QStringLiteral("missing.jpg")), photos[0]});
+    TfrmBatchFrame* const listing = wizard.release();
+    const QPointer<TfrmBatchFrame> listed(listing);
+    WhenModal<QMessageBox>([listing](QMessageBox*) { delete listing; });
+    QTest::mouseClick(listing->btnNext, Qt::LeftButton);
+    EXPECT_TRUE(listed.isNull());
 }

@@ -356,12 +356,21 @@ void TfrmBatchFrame::RunBatch()
     const QSize box = TBatchFramer::TargetBox(SizeIndex(), edtX->text(), edtY->text());
     SpTBXProgressBar1->setMaximum(lsbPicture->count());
 
+    // The window may be destroyed while the run turns the event loop (the
+    // desktop session ending does so). The run then ends where it is: no
+    // further photo begins, the photos in work end, and nothing of the
+    // window is touched again.
+    const QPointer<TfrmBatchFrame> window(this);
     m_running = true;
     struct TRunEnd
     {
-        bool& running;
-        ~TRunEnd() { running = false; }
-    } runEnd{m_running};
+        const QPointer<TfrmBatchFrame>& window;
+        ~TRunEnd()
+        {
+            if (window)
+                window->m_running = false;
+        }
+    } runEnd{window};
 
     // An empty prefix becomes "zzz" at the first photo, for the whole run.
     const bool overwrite = DirectryIndex() == 0;
@@ -378,22 +387,39 @@ void TfrmBatchFrame::RunBatch()
     }
     // The photos are framed on the worker threads; this thread takes them in
     // list order, writes them and keeps the window alive. A frame that
-    // cannot be read ends the run before any photo is touched.
-    TBatchRun run(std::move(jobs), FrameFileName, IsPngFrame, box);
-    const auto pump = [] { QCoreApplication::processEvents(); };
-    run.CheckFrame(pump);
-    if (zzz)
-        edtPrefix->setText(prefix);
-    for (int i = 0; i < run.Count(); ++i) {
-        run.Finish(i, pump);
-        SpTBXProgressBar1->setValue(SpTBXProgressBar1->value() + 1);
+    // cannot be read ends the run before any photo is touched. The window
+    // gone, the run is left by TWindowGone: the run's end waits for the
+    // photos in work.
+    struct TWindowGone
+    {
+    };
+    const auto pump = [&window] {
         QCoreApplication::processEvents();
+        if (!window)
+            throw TWindowGone();
+    };
+    TBatchFailures failures;
+    try {
+        TBatchRun run(std::move(jobs), FrameFileName, IsPngFrame, box);
+        run.CheckFrame(pump);
+        if (zzz)
+            edtPrefix->setText(prefix);
+        for (int i = 0; i < run.Count(); ++i) {
+            run.Finish(i, pump);
+            SpTBXProgressBar1->setValue(SpTBXProgressBar1->value() + 1);
+            pump();
+        }
+        failures = run.Failures();
+    } catch (const TWindowGone&) {
+        return;
     }
 
     btnExit->setEnabled(true);
     btnExit->setText(QStringLiteral("Finish"));
-    if (!run.Failures().IsEmpty()) {
-        ShowInformationMessage(this, run.Failures().Text(), run.Failures().Details());
+    if (!failures.IsEmpty()) {
+        ShowInformationMessage(this, failures.Text(), failures.Details());
+        if (!window)
+            return;
     }
     m_running = false;
     if (m_closeAfterRun)

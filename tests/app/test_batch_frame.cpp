@@ -12,7 +12,9 @@
 #include "PreviewBox.h"
 #include "SelectFrame.h"
 #include "TestSupport.h"
+#include "WorkPool.h"
 
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QButtonGroup>
 #include <QCompleter>
@@ -28,6 +30,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -650,21 +653,37 @@ TEST_F(BatchFrameTest, PhotosNotFramedSayWhy)
               expected.join(QLatin1Char('\n')).toStdString());
 }
 
-TEST_F(BatchFrameTest, TypedNamesOfAnyTypeAreTaken)
+TEST_F(BatchFrameTest, TypedNamesOfAnyTypeAreTakenAlsoBesideTheListsSelection)
 {
     const QString png = Photo(QStringLiteral("a.png"), 40, 30);
     const QString jpg = Photo(QStringLiteral("b.jpg"), 40, 30);
     const QString png2 = Photo(QStringLiteral("c.png"), 40, 30);
-    const auto typeAndOpen = [this](const QString& typed, bool* enabled) {
-        WhenModal<QFileDialog>([this, typed, enabled](QFileDialog* dialog) {
+    const QString jpg2 = Photo(QStringLiteral("d.jpg"), 40, 30);
+    // Types into the name box, after Ctrl+A in the list where SelectAll, and
+    // presses "Open" when it is enabled; the photos added.
+    const auto typeAndOpen = [this](const QString& typed, bool selectAll, bool* enabled) {
+        wizard->lsbPicture->clear();
+        WhenModal<QFileDialog>([this, typed, selectAll, enabled](QFileDialog* dialog) {
             dialog->setDirectory(folder.path());
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-            ASSERT_TRUE(edit && buttons);
+            // The dialog shows its detailed list.
+            auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+            ASSERT_TRUE(edit && buttons && list);
             // Typed as a user types: into the focused name box.
             dialog->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            if (selectAll) {
+                // The two JPEGs, by name, once the folder is listed and sorted.
+                QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(list->rootIndex()), 2, 10000);
+                QTRY_COMPARE_WITH_TIMEOUT(list->model()->index(0, 0, list->rootIndex()).data(),
+                                          QVariant(QStringLiteral("b.jpg")), 10000);
+                list->setFocus();
+                QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+                ASSERT_TRUE(edit->text().contains(QStringLiteral("\"d.jpg\"")));
+            }
             edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_End);
             QTest::keyClicks(edit, typed);
             // The completion list, when it came up, would take the click.
             if (QCompleter* completion = edit->completer())
@@ -673,21 +692,78 @@ TEST_F(BatchFrameTest, TypedNamesOfAnyTypeAreTaken)
             *enabled = open->isEnabled();
             if (*enabled)
                 QTest::mouseClick(open, Qt::LeftButton);
-            else
+            if (dialog->isVisible())
                 dialog->reject();
         });
         QTest::mouseClick(wizard->SpeedButton3, Qt::LeftButton);
+        QStringList added;
+        for (int i = 0; i < wizard->lsbPicture->count(); ++i)
+            added << wizard->lsbPicture->item(i)->text();
+        return added;
     };
     bool enabled = false;
-    typeAndOpen(QStringLiteral("a.png"), &enabled);
+    EXPECT_EQ(typeAndOpen(QStringLiteral("a.png"), false, &enabled), QStringList({png}));
     EXPECT_TRUE(enabled);
-    ASSERT_EQ(wizard->lsbPicture->count(), 1);
-    EXPECT_EQ(wizard->lsbPicture->item(0)->text(), png);
-
     enabled = false;
-    typeAndOpen(QStringLiteral("\"b.jpg\" \"c.png\""), &enabled);
+    EXPECT_EQ(typeAndOpen(QStringLiteral("\"b.jpg\" \"c.png\""), false, &enabled),
+              QStringList({jpg, png2}));
     EXPECT_TRUE(enabled);
-    ASSERT_EQ(wizard->lsbPicture->count(), 3);
-    EXPECT_EQ(wizard->lsbPicture->item(1)->text(), jpg);
-    EXPECT_EQ(wizard->lsbPicture->item(2)->text(), png2);
+
+    // Beside the selection: the files as the list shows them, then the ones
+    // it does not show, each once.
+    EXPECT_EQ(typeAndOpen(QStringLiteral(" \"c.png\" \"b.jpg\""), true, &enabled),
+              QStringList({jpg, jpg2, png2}));
+    EXPECT_TRUE(enabled);
+    // A name that is not there is answered as when it is typed alone.
+    for (const bool selectAll : {false, true}) {
+        EXPECT_EQ(typeAndOpen(QStringLiteral(" \"gone.png\""), selectAll, &enabled), QStringList());
+        EXPECT_FALSE(enabled);
+    }
+}
+
+TEST_F(BatchFrameTest, AWizardDestroyedDuringItsRunStopsTheRunAndLeavesWholeOutputs)
+{
+    // More photos than the run has in work at once.
+    const int count = 2 * TWorkPool::Instance().WorkerCount() + 2;
+    QStringList photos;
+    for (int i = 0; i < count; ++i)
+        photos << Photo(QStringLiteral("p%1.jpg").arg(i), 64, 48);
+    ToOutputPage(photos);
+    QTest::mouseClick(wizard->rgbSizeItems->button(0), Qt::LeftButton);
+
+    // The desktop session ending destroys the window from inside the event
+    // loop the run turns: here once the first photo is done.
+    TfrmBatchFrame* const shown = wizard.release();
+    const QPointer<TfrmBatchFrame> alive(shown);
+    QObject::connect(shown->SpTBXProgressBar1, &QProgressBar::valueChanged, qApp,
+                     [shown](int value) {
+                         if (value == 1)
+                             QTimer::singleShot(0, qApp, [shown] { delete shown; });
+                     });
+    QTest::mouseClick(shown->btnNext, Qt::LeftButton);
+    ASSERT_TRUE(alive.isNull());
+
+    const QStringList outputs =
+        QDir(folder.path()).entryList({QStringLiteral("Pre*")}, QDir::Files | QDir::Hidden);
+    EXPECT_GE(outputs.size(), 1);
+    EXPECT_LT(outputs.size(), count);
+    for (const QString& output : outputs) {
+        const QByteArray bytes = ReadAll(File(output));
+        EXPECT_TRUE(bytes.startsWith("\xFF\xD8") && bytes.endsWith("\xFF\xD9"))
+            << output.toStdString();
+        EXPECT_EQ(DecodeImageFile(File(output)).size(), QSize(100, 75)) << output.toStdString();
+    }
+    // Nothing else was left beside them: the photos, the frame and the outputs.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(),
+              count + 1 + outputs.size());
+
+    // Destroyed while the list of the photos not framed is up: the list goes
+    // with it.
+    Restart();
+    ToOutputPage({File(QStringLiteral("missing.jpg")), photos[0]});
+    TfrmBatchFrame* const listing = wizard.release();
+    const QPointer<TfrmBatchFrame> listed(listing);
+    WhenModal<QMessageBox>([listing](QMessageBox*) { delete listing; });
+    QTest::mouseClick(listing->btnNext, Qt::LeftButton);
+    EXPECT_TRUE(listed.isNull());
 }

@@ -53,13 +53,6 @@
 QPointer<TfrmMain> frmMain;
 
 namespace {
-// The picture-open dialog's filter: description and pattern list alternate.
-const QString kOpenPictureFilter = QStringLiteral(
-    "All |*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.exif;*.tiff;*.tif;*.png;*.gif|"
-    "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|"
-    "Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|"
-    "Png Image File(*.png)|*.png|GIF Image File(*.gif)|*.gif|TIF(*.tif)|*.tiff|"
-    "TIFF (*.tif)|*.tif|Exif (*.Exif)|*.exif");
 
 constexpr int kSidePanelWidth = 341;
 constexpr int kSplitterWidth = 5;
@@ -421,7 +414,7 @@ void TfrmMain::Connect(QAction* action, void (TfrmMain::*handler)())
 
 QStringList TfrmMain::OpenPictureFilters()
 {
-    return TOpenPictureDialog::NameFilters(kOpenPictureFilter);
+    return TOpenPictureDialog::PictureFilters();
 }
 
 // --- Start-up -------------------------------------------------------------------

@@ -69,7 +69,7 @@ TfrmPictureFrame::TfrmPictureFrame(QWidget* parent, TProgramFolderFunc ProgramFo
     connect(SpTBXButton2, &QPushButton::clicked, this,
             Guarded(this, [this] { SpTBXButton2Click(); }));
 
-    OpenPictureDialog1 = new TOpenPictureDialog(this, TfrmMain::OpenPictureFilters());
+    OpenPictureDialog1 = new TOpenPictureDialog(this, TOpenPictureDialog::PictureFilters());
 }
 
 void TfrmPictureFrame::showEvent(QShowEvent* event)

@@ -17,7 +17,7 @@
 #include "QynKadrix.h"
 #include "SidePanel.h"
 
-#include "../app/ModalDriver.h"
+#include "ModalDriver.h"
 #include "TestSupport.h"
 
 #include <QDir>

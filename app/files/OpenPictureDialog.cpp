@@ -77,6 +77,17 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent, const QStringList& Filte
 
 TOpenPictureDialog::~TOpenPictureDialog() = default;
 
+QStringList TOpenPictureDialog::PictureFilters()
+{
+    // Description and pattern list alternate.
+    return NameFilters(QStringLiteral(
+        "All |*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.exif;*.tiff;*.tif;*.png;*.gif|"
+        "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|"
+        "Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|"
+        "Png Image File(*.png)|*.png|GIF Image File(*.gif)|*.gif|TIF(*.tif)|*.tiff|"
+        "TIFF (*.tif)|*.tif|Exif (*.Exif)|*.exif"));
+}
+
 QStringList TOpenPictureDialog::NameFilters(const QString& Filter)
 {
     const QStringList parts = Filter.split(QLatin1Char('|'));

@@ -48,6 +48,9 @@ public:
     // words and the patterns in brackets, where the file dialog reads them. A
     // text that ends in bracketed patterns of its own has them replaced.
     static QStringList NameFilters(const QString& Filter);
+    // The filters of the dialogs that open a picture: every picture type,
+    // then each type on its own.
+    static QStringList PictureFilters();
     // Where a dialog opens: Fixed when given, else LastUsed when it is still
     // there, else the user's pictures folder, else the home folder.
     static QString StartFolder(const QString& Fixed, const QString& LastUsed);

@@ -8,11 +8,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 build_dir=build/tsan
-targets=(controls_thumbnails_test_thumb_worker controls_thumbnails_test_pic_thumb app_panel_test_side_panel
-         engine_test_color_effects engine_test_imaging_layer engine_test_effect_image
-         engine_test_fast_encode controls_canvas_test_qyn_kadrix app_test_batch_run
-         engine_test_work_pool app_files_test_preview_loader app_files_test_open_picture_dialog
-         app_test_batch_frame engine_test_memory_gate)
+# The tests by file; each one's executable is named after its room's folder
+# below tests/ and its file (tests/app/panel/test_side_panel.cpp is
+# app_panel_test_side_panel), wherever the rooms put it.
+tests=(test_thumb_worker test_pic_thumb test_side_panel test_color_effects
+       test_imaging_layer test_effect_image test_fast_encode test_qyn_kadrix test_batch_run
+       test_work_pool test_preview_loader test_open_picture_dialog test_batch_frame
+       test_memory_gate)
+targets=()
+for t in "${tests[@]}"; do
+    file=$(find tests -name "$t.cpp" | head -n 1)
+    [ -n "$file" ] || { echo "No test file $t.cpp" >&2; exit 1; }
+    file=${file#tests/}
+    targets+=("$(dirname "$file" | tr / _)_$t")
+done
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_BUILD_TESTS=ON \
       -DORVO_SANITIZE=thread >/dev/null
 cmake --build "$build_dir" -j"$(nproc)" --target "${targets[@]}"

@@ -1,7 +1,7 @@
 #include "AdjustDialog.h"
 
 #include "HandlerGuard.h"
-#include "MainForm.h"
+#include "MainWindow.h"
 
 #include "EffectBase.h"
 #include "QynKadrix.h"

@@ -50,8 +50,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-QPointer<TfrmMain> frmMain;
-
 namespace {
 
 constexpr int kSidePanelWidth = 341;
@@ -92,7 +90,7 @@ QFont PlainFont(const QFont& source)
 } // namespace
 
 TfrmMain::TfrmMain(TDesktopServices Services, TProgramFolderFunc ProgramFolder, QWidget* parent)
-    : QMainWindow(parent), m_services(std::move(Services)),
+    : TMainWindow(parent), m_services(std::move(Services)),
       m_programFolder(std::move(ProgramFolder))
 {
     frmMain = this;

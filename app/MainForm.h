@@ -5,6 +5,7 @@
 // commands. Every handler is connected through Guarded (HandlerGuard.h).
 
 #include "DesktopServices.h"
+#include "MainWindow.h"
 #include "OpenPictureDialog.h"
 #include "ProgramFolder.h"
 #include "SaveAsDialog.h"
@@ -32,7 +33,7 @@ class TQynKadrix;
 class TRectBase;
 class TSidePanel;
 
-class TfrmMain : public QMainWindow
+class TfrmMain : public TMainWindow
 {
     Q_OBJECT
 
@@ -45,7 +46,7 @@ public:
     ~TfrmMain() override;
 
     // The program folder, ending with "/".
-    QString ProgramFolder() const { return m_programFolder(); }
+    QString ProgramFolder() const override { return m_programFolder(); }
     // Shows the window maximised over the screen's available area; its
     // normal bounds stay 652 x 493, centred on that area.
     void ShowMaximised();
@@ -65,8 +66,8 @@ public:
     // --- Side panel, also for other windows through frmMain ---------------------
     // Category names of a folder into Combo; matching files of a folder
     // appended to Thumb; the frame list reloaded from lsbFrame's category.
-    void FillFolderCombo(QComboBox* Combo, const QString& Folder);
-    void AddFolderFiles(TPicThumb* Thumb, const QString& Folder, const QString& Pattern);
+    void FillFolderCombo(QComboBox* Combo, const QString& Folder) override;
+    void AddFolderFiles(TPicThumb* Thumb, const QString& Folder, const QString& Pattern) override;
     void lsbFrameChange();
     // The Frame tab's "New Simple Frame", "New Ornate Frame" and "Edit"
     // (FrameDesignCommands.cpp).
@@ -128,7 +129,7 @@ public:
     void SetTextColor(const QColor& color);
 
     // --- Components ------------------------------------------------------------
-    TQynKadrix* QynKadrix1 = nullptr;
+    // QynKadrix1, the canvas, is TMainWindow's.
     QSplitter* Splitter1 = nullptr;
     QTabWidget* SpTBXTabControl1 = nullptr;
     QWidget* tabFrame = nullptr;
@@ -240,6 +241,3 @@ private:
     bool m_activated = false;
     bool m_activatePending = false;
 };
-
-// The one main window; set when it is created.
-extern QPointer<TfrmMain> frmMain;

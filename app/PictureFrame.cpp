@@ -2,7 +2,7 @@
 
 #include "DecodeBudget.h"
 #include "HandlerGuard.h"
-#include "MainForm.h"
+#include "MainWindow.h"
 #include "NewFrameFile.h"
 #include "OpenPictureDialog.h"
 #include "PicFrameMaker.h"

@@ -1,7 +1,7 @@
 #include "SelectFrame.h"
 
 #include "HandlerGuard.h"
-#include "MainForm.h"
+#include "MainWindow.h"
 #include "PicThumb.h"
 #include "ScreenCentre.h"
 #include "SidePanel.h"

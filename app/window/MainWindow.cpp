@@ -1,0 +1,3 @@
+#include "MainWindow.h"
+
+QPointer<TMainWindow> frmMain;

@@ -4,7 +4,6 @@
 #include "BatchRun.h"
 #include "FrameMaker.h"
 #include "HandlerGuard.h"
-#include "MainWindow.h"
 #include "MyGdiPlus.h"
 #include "PicThumb.h"
 #include "PreviewBox.h"

@@ -2,7 +2,6 @@
 
 #include "DecodeBudget.h"
 #include "HandlerGuard.h"
-#include "MainWindow.h"
 #include "NewFrameFile.h"
 #include "OpenPictureDialog.h"
 #include "PicFrameMaker.h"

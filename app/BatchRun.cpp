@@ -5,6 +5,7 @@
 #include "FrameFileCache.h"
 #include "FrameMaker.h"
 #include "HandlerGuard.h"
+#include "HeapLimit.h"
 #include "MyGdiPlus.h"
 #include "PictureFile.h"
 #include "PngFrameCache.h"
@@ -96,6 +97,9 @@ TBatchRun::TBatchRun(std::vector<TBatchJob> Jobs, QString FrameFile, bool IsPngF
       m_sameOutputBefore(m_jobs.size(), -1), m_sameOutputAfter(m_jobs.size(), -1),
       m_results(m_jobs.size())
 {
+    // The photos' files and outputs are freed on other threads than they
+    // were made on, run after run.
+    KeepLargeBlocksOffTheHeap();
     // A photo reads its own file: it must see every earlier output written
     // to it (a photo listed twice). Outputs to one file are written in turn.
     std::unordered_map<QString, int> lastOutput;

@@ -29,6 +29,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 QByteArray ReadAll(const QString& file)
@@ -230,6 +237,40 @@ TEST(BatchRunTest, PhotosReadingEarlierOutputsSeeThemWritten)
         EXPECT_EQ(run.Failures().Entries()[size_t(i)].Reason, "the output would replace the frame");
     }
 }
+
+#if defined(__GLIBC__)
+namespace {
+
+// A block of Bytes in use, kept from the compiler, which may leave out a
+// block that nothing reads.
+void* UsedBlock(size_t bytes)
+{
+    void* const block = std::malloc(bytes);
+    if (block)
+        std::memset(block, 1, bytes);
+    asm volatile("" : : "r"(block) : "memory");
+    return block;
+}
+
+} // namespace
+
+TEST(BatchRunTest, ABlockOfMegabytesFreedDuringARunGoesBackToTheSystem)
+{
+    // A large block freed raises glibc's own threshold; then a block of
+    // megabytes would come from the heap and stay there once freed. (Larger
+    // than any block the tests before leave free in the heap.)
+    constexpr size_t Megabytes30 = size_t(30) << 20;
+    std::free(UsedBlock(Megabytes30 + (size_t(1) << 20)));
+    const TTempDir dir;
+    const TBatchRun run({}, SmallPngFrame(dir), true, QSize(100, 100));
+    const size_t mappedBefore = ::mallinfo2().hblkhd;
+    void* const block = UsedBlock(Megabytes30);
+    ASSERT_NE(block, nullptr);
+    EXPECT_GE(::mallinfo2().hblkhd, mappedBefore + Megabytes30);
+    std::free(block);
+    EXPECT_EQ(::mallinfo2().hblkhd, mappedBefore);
+}
+#endif
 
 TEST(BatchRunTest, APhotoSwappedForANamedPipeIsNamedNotWaitedFor)
 {

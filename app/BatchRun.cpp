@@ -93,28 +93,24 @@ TBatchRun::TBatchRun(std::vector<TBatchJob> Jobs, QString FrameFile, bool IsPngF
       m_threadCount(
           std::max(1, std::min(Threads > 0 ? Threads : TWorkPool::Instance().WorkerCount(),
                                int(m_jobs.size())))),
-      m_window(2 * m_threadCount), m_lastWriter(m_jobs.size(), -1),
-      m_sameOutputBefore(m_jobs.size(), -1), m_sameOutputAfter(m_jobs.size(), -1),
-      m_results(m_jobs.size())
+      m_window(2 * m_threadCount), m_lastWriter(m_jobs.size(), -1), m_results(m_jobs.size())
 {
     // The photos' files and outputs are freed on other threads than they
     // were made on, run after run.
     KeepLargeBlocksOffTheHeap();
     // A photo reads its own file: it must see every earlier output written
-    // to it (a photo listed twice). Outputs to one file are written in turn.
+    // to it (a photo listed twice). Its output must come after every
+    // earlier one to the same file.
     std::unordered_map<QString, int> lastOutput;
+    const auto lastTo = [&](const QString& file) {
+        const auto found = lastOutput.find(FileKey(file));
+        return found == lastOutput.end() ? -1 : found->second;
+    };
     for (size_t i = 0; i < m_jobs.size(); ++i) {
-        const auto found = lastOutput.find(FileKey(m_jobs[i].Photo));
-        if (found != lastOutput.end())
-            m_lastWriter[i] = found->second;
         if (!m_jobs[i].Refused.isEmpty())
             continue;
-        int& last = lastOutput.try_emplace(FileKey(m_jobs[i].Output), -1).first->second;
-        if (last >= 0) {
-            m_sameOutputBefore[i] = last;
-            m_sameOutputAfter[size_t(last)] = int(i);
-        }
-        last = int(i);
+        m_lastWriter[i] = std::max(lastTo(m_jobs[i].Photo), lastTo(m_jobs[i].Output));
+        lastOutput[FileKey(m_jobs[i].Output)] = int(i);
     }
     if (m_isPngFrame)
         m_pngFrame = std::make_unique<TPngFrameCache>(m_frameFile);
@@ -133,12 +129,6 @@ TBatchRun::~TBatchRun()
 bool TBatchRun::MayBegin(int Index) const
 {
     return Index < m_written + m_window && m_lastWriter[size_t(Index)] < m_written;
-}
-
-bool TBatchRun::MayWrite(int Index) const
-{
-    const int before = m_sameOutputBefore[size_t(Index)];
-    return before < 0 || m_results[size_t(before)].Done;
 }
 
 void TBatchRun::Schedule()
@@ -185,20 +175,15 @@ void TBatchRun::Frame(int Index)
         }
     }
     bool write = false;
-    int next = -1;
-    QByteArray nextJpeg;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         TResult& result = m_results[size_t(Index)];
         if (error || m_stop) {
             result.Error = error;
-            next = Done(Index, nextJpeg);
-        } else if (MayWrite(Index)) {
+            result.Done = true;
+        } else {
             write = true;
             ++m_writing;
-        } else {
-            result.Waiting = true;
-            result.Jpeg = std::move(jpeg);
         }
         --m_inWork;
         ++m_scheduling;
@@ -206,8 +191,6 @@ void TBatchRun::Frame(int Index)
     }
     if (write)
         Write(Index, std::move(jpeg));
-    if (next >= 0)
-        Write(next, std::move(nextJpeg));
     // The photos that may begin now that this one is done. The run stays
     // until this thread has left it: the last notification is made under
     // the lock, after which this thread touches nothing of the run.
@@ -238,39 +221,15 @@ void TBatchRun::Write(int Index, QByteArray Jpeg)
     }
 }
 
-int TBatchRun::Done(int Index, QByteArray& Jpeg)
-{
-    m_results[size_t(Index)].Done = true;
-    const int after = m_sameOutputAfter[size_t(Index)];
-    if (after < 0 || !m_results[size_t(after)].Waiting)
-        return -1;
-    TResult& waiting = m_results[size_t(after)];
-    waiting.Waiting = false;
-    if (m_stop) {
-        waiting.Done = true;
-        return -1;
-    }
-    Jpeg = std::exchange(waiting.Jpeg, QByteArray());
-    ++m_writing;
-    return after;
-}
-
 void TBatchRun::Written(int Index, bool Ok, const QString& Detail)
 {
-    int next = -1;
-    QByteArray jpeg;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        TResult& result = m_results[size_t(Index)];
-        result.WriteFailed = !Ok;
-        result.WriteDetail = Detail;
-        next = Done(Index, jpeg);
-        m_changed.notify_all();
-    }
-    if (next >= 0)
-        Write(next, std::move(jpeg));
-    // As in Frame: nothing of the run is touched after this.
+    // Nothing of the run is touched after the last notification, which is
+    // made under the lock: the run may end as soon as it is made.
     std::lock_guard<std::mutex> lock(m_lock);
+    TResult& result = m_results[size_t(Index)];
+    result.WriteFailed = !Ok;
+    result.WriteDetail = Detail;
+    result.Done = true;
     --m_writing;
     m_changed.notify_all();
 }

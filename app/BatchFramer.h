@@ -58,16 +58,16 @@ public:
     // The same drawn into Output: a bitmap of PngOutputSize with every pixel
     // transparent black.
     static void DrawWithPng(QImage& Output, const QImage& Photo, const QImage& PngFrame);
-    // The same framed output in steps, for a photo handed over and a frame
-    // that may still be decoding, with as little memory as can be; the
-    // pixels are FrameWithPng's. First the photo alone in an output of Size
-    // (PngOutputSize's): it is let go as soon as it is reduced, and an
-    // opaque photo that covers the whole output at its size (as it is, or
-    // once reduced) becomes the output itself, with nothing copied. Then the
-    // frame over it: all at once, or, for a frame of the output's own size,
-    // over rows [Top, End) of the output whose pixels begin at Pixels (the
-    // output's bits, which it holds alone), so that bands of one output may
-    // be drawn at once on different threads.
+    // The same framed output in steps, for a photo handed over, with as
+    // little memory as can be; the pixels are FrameWithPng's. First the
+    // photo alone in an output of Size (PngOutputSize's): it is let go as
+    // soon as it is reduced, and an opaque photo that covers the whole
+    // output at its size (as it is, or once reduced) becomes the output
+    // itself, with nothing copied. Then the frame over it: all at once, or,
+    // for a frame of the output's own size, over rows [Top, End) of the
+    // output whose pixels begin at Pixels (the output's bits, which it holds
+    // alone), so that bands of one output may be drawn at once on different
+    // threads.
     static QImage PhotoAsPngOutput(QImage Photo, QSize Size);
     static void DrawPngFrame(QImage& Output, const QImage& PngFrame);
     static void DrawPngFrameRows(uchar* Pixels, const QImage& Output, const QImage& PngFrame,

@@ -290,17 +290,6 @@ int64_t TBatchRun::FramingCost(const TDecodeCost& Photo, qint64 FileBytes)
 
 QByteArray TBatchRun::FramePhoto(const TBatchJob& Job)
 {
-    try {
-        return FramePhoto(Job, true);
-    } catch (const TPngFrameCache::EDecodedAgain&) {
-        // The frame's rows were followed into a decode that came to another
-        // picture: the photo again, with the whole frame.
-        return FramePhoto(Job, false);
-    }
-}
-
-QByteArray TBatchRun::FramePhoto(const TBatchJob& Job, bool FollowFrameRows)
-{
     // The photo file is opened once and read once. Large photos are framed
     // fewer at a time, whatever the number of cores: by what their header
     // says before the file is read, and by what the whole file says once it
@@ -321,41 +310,33 @@ QByteArray TBatchRun::FramePhoto(const TBatchJob& Job, bool FollowFrameRows)
     const QSize size =
         TBatchFramer::PngOutputSize(photo.width(), photo.height(), m_box.width(), m_box.height());
     TBatchFramer::CheckOutputSize(size);
-    TPngFrameCache::TRows frame;
-    if (FollowFrameRows)
-        frame = m_pngFrame->FrameRowsAt(size);
-    else
-        frame.Picture = m_pngFrame->FrameAt(size);
-    TBatchFramer::CheckPngFrame(frame.Picture, m_frameFile);
+    const QImage frame = m_pngFrame->FrameAt(size);
+    TBatchFramer::CheckPngFrame(frame, m_frameFile);
     QImage output =
         TBatchFramer::CheckedOutput(TBatchFramer::PhotoAsPngOutput(std::move(photo), size));
-    if (frame.Picture.size() != size) {
-        TBatchFramer::DrawPngFrame(output, frame.Picture);
+    if (frame.size() != size) {
+        TBatchFramer::DrawPngFrame(output, frame);
         return TBatchFramer::EncodeJpeg(output);
     }
     // A frame of the output's size is drawn band by band as the output is
-    // encoded, behind the frame's own decode while that still goes on.
+    // encoded, each band just before its encoding.
     uchar* const pixels = output.bits();
     return TBatchFramer::EncodeJpeg(output, [&](int top, int end) {
-        frame.WaitFor(end);
-        TBatchFramer::DrawPngFrameRows(pixels, output, frame.Picture, top, end);
+        TBatchFramer::DrawPngFrameRows(pixels, output, frame, top, end);
     });
 }
 
 void TBatchRun::CheckFrame(const std::function<void()>& Pump)
 {
     // A large frame takes a while to decode: the first photos are decoded
-    // meanwhile, and framed behind its rows as they come where it has their
-    // output's size, or wait for it; the window goes on. They begin once the
-    // frame's bitmap is made, which the idle workers make present together.
+    // meanwhile, and wait for it; the window goes on.
     std::future<void> frame = TWorkPool::Instance().Run([this] {
         if (m_isPngFrame)
-            TBatchFramer::CheckPngFrame(m_pngFrame->Frame([this] { Schedule(); }), m_frameFile);
+            TBatchFramer::CheckPngFrame(m_pngFrame->Frame(), m_frameFile);
         else
             m_frameFileFrames->Load();
     });
-    if (!m_isPngFrame)
-        Schedule();
+    Schedule();
     Await(std::move(frame), Pump);
 }
 

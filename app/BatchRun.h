@@ -106,10 +106,8 @@ private:
     // The most that framing a photo of Photo's cost and FileBytes holds at
     // once.
     int64_t FramingCost(const TDecodeCost& Photo, qint64 FileBytes);
-    // The JPEG of a photo; the frame's rows are followed while it is still
-    // decoded where FollowFrameRows, else the whole frame is waited for.
+    // The JPEG of a photo.
     QByteArray FramePhoto(const TBatchJob& Job);
-    QByteArray FramePhoto(const TBatchJob& Job, bool FollowFrameRows);
     // Hands the output of photo Index, counted in m_writing, to a writer.
     void Write(int Index, QByteArray Jpeg);
     // On a writer: photo Index is written, or not.

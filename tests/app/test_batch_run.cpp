@@ -157,10 +157,10 @@ TEST(BatchRunTest, OutputsAreByteIdenticalToFramingOneAfterTheOther)
     }
 }
 
-TEST(BatchRunTest, AFrameOfTheOutputsSizeIsDrawnBehindItsDecodeAndACutOneWritesNothing)
+TEST(BatchRunTest, AFrameOfTheOutputsSizeIsDrawnInBandsAndACutOneWritesNothing)
 {
-    // Photos that are decoded sooner than the frame follow its rows; a frame
-    // cut short gives up after they have begun to.
+    // Photos decoded sooner than the frame wait for it; a frame cut short
+    // gives up after they have begun.
     const QSize box(2400, 1800);
     for (const bool cut : {false, true}) {
         SCOPED_TRACE(cut);

@@ -12,7 +12,6 @@
 // at its peak, so it does not grow with the number of cores either.
 
 #include "BatchFailures.h"
-#include "BitmapMemory.h"
 #include "DecodeBudget.h"
 #include "MemoryGate.h"
 
@@ -125,8 +124,6 @@ private:
     std::vector<int> m_lastWriter;
     std::unique_ptr<TPngFrameCache> m_pngFrame;
     std::unique_ptr<TFrameFileCache> m_frameFileFrames;
-    // The pixel memory of one photo serves the next.
-    TBitmapReuse m_bitmapReuse;
     // The photos in work share BatchPhotosBudget.
     TMemoryGate m_memory{BatchPhotosBudget};
 

@@ -4,17 +4,10 @@
 // page, each page on its first write, and for a bitmap of tens of megabytes
 // those faults cost more than the decoding or drawing that fills it. A
 // bitmap from here is mapped on its own, on huge pages where the kernel
-// offers them, and all its pages are made present up front, in bands on the
-// work pool, so the work that fills it runs without interruption; the mapping
-// goes when the last copy of the bitmap goes.
-//
-// While a TBitmapReuse lives (a batch run holds one), the mapping of a large
-// bitmap that goes is kept instead and given to the next large bitmap of
-// about its length: the pages are present already, and nothing is faulted,
-// cleared by the kernel or unmapped per photo. What is kept is never more
-// than the large bitmaps alive at once took meanwhile, so a run holds no
-// more than it would without it, and it goes back to the system with the
-// last TBitmapReuse.
+// offers them; a bitmap on small pages has all of them made present up
+// front, in bands on the work pool, so the work that fills it runs without
+// interruption, while huge pages come a few at a time as they are first
+// written. The mapping goes when the last copy of the bitmap goes.
 
 #include <QImage>
 
@@ -51,18 +44,3 @@ const TPageSizes& SystemPageSizes();
 QImage NewPresentBitmap(int width, int height, QImage::Format format,
                         TNewPixels pixels = TNewPixels::Cleared,
                         const TPageSizes& pages = SystemPageSizes());
-
-// Keeps the memory of large bitmaps for the next ones while it lives (see
-// above). Any number may live at once, on any threads.
-class TBitmapReuse
-{
-public:
-    TBitmapReuse();
-    ~TBitmapReuse();
-    TBitmapReuse(const TBitmapReuse&) = delete;
-    TBitmapReuse& operator=(const TBitmapReuse&) = delete;
-
-    // The bytes of large bitmaps kept for reuse now, and alive now.
-    static int64_t KeptBytes();
-    static int64_t LiveBytes();
-};

@@ -126,35 +126,6 @@ TEST(NewBitmapTest, LargeBitmapsWorkOnKernelsWithLargerPagesAndWithOrWithoutHuge
     }
 }
 
-TEST(BitmapReuseTest, MemoryOfABitmapServesTheNextAndGoesBackWithTheLastReuse)
-{
-    const auto mapped = [] { return TBitmapReuse::KeptBytes() + TBitmapReuse::LiveBytes(); };
-    const int64_t before = mapped();
-    {
-        const TBitmapReuse reuse;
-        const uchar* first;
-        {
-            QImage dirty = NewBitmap(2000, 1000, QImage::Format_RGB32);
-            dirty.fill(0xDEADBEEF);
-            first = dirty.constBits();
-        }
-        EXPECT_GT(TBitmapReuse::KeptBytes(), 0);
-        // The same memory, cleared as a new bitmap is.
-        QImage again = NewBitmap(2000, 1000, QImage::Format_ARGB32);
-        EXPECT_EQ(again.constBits(), first);
-        EXPECT_TRUE(SamePixels(again, MakeSolid(2000, 1000, Qt::transparent)));
-        again.fill(0xDEADBEEF);
-        again = QImage();
-        // What is kept stays within what was alive at once: a larger bitmap
-        // takes fresh memory once the kept one has gone.
-        const int64_t most = mapped() - before;
-        const QImage larger = NewBitmap(4000, 1000, QImage::Format_ARGB32);
-        EXPECT_LE(mapped() - before, std::max<int64_t>(most, larger.sizeInBytes() + 4096));
-    }
-    EXPECT_EQ(TBitmapReuse::KeptBytes(), 0);
-    EXPECT_EQ(mapped(), before);
-}
-
 TEST(NewBitmapTest, EmptyNegativeAndHugeSizes)
 {
     EXPECT_TRUE(NewBitmap(0, 100).isNull());

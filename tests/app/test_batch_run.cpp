@@ -13,6 +13,7 @@
 #include "MainForm.h"
 #include "ModalDriver.h"
 #include "MyGdiPlus.h"
+#include "OnePhotoFramer.h"
 #include "PngFrameCache.h"
 #include "TestSupport.h"
 
@@ -86,7 +87,7 @@ std::vector<QByteArray> Reference(const QStringList& photos, const QString& fram
     for (const QString& photo : photos) {
         try {
             bytes.push_back(
-                TBatchFramer::EncodeJpeg(TBatchFramer::FramePhoto(photo, frame, png, box)));
+                TBatchFramer::EncodeJpeg(TOnePhotoFramer::FramePhoto(photo, frame, png, box)));
         } catch (const EPhotoSkipped&) {
             bytes.emplace_back();
         }
@@ -222,7 +223,7 @@ TEST(BatchRunTest, PhotosReadingEarlierOutputsSeeThemWritten)
     std::vector<QByteArray> expected;
     for (int i = 0; i < 3; ++i) {
         expected.push_back(
-            TBatchFramer::EncodeJpeg(TBatchFramer::FramePhoto(a0, frame, true, box)));
+            TBatchFramer::EncodeJpeg(TOnePhotoFramer::FramePhoto(a0, frame, true, box)));
         TBatchFramer::WriteJpegBytes(expected.back(), a0);
     }
 
@@ -309,7 +310,7 @@ TEST(BatchRunTest, OutputsToOneFileAreWrittenInListOrder)
                   frame, true, box, 4);
     RunAll(run);
     const QByteArray expected =
-        TBatchFramer::EncodeJpeg(TBatchFramer::FramePhoto(small, frame, true, box));
+        TBatchFramer::EncodeJpeg(TOnePhotoFramer::FramePhoto(small, frame, true, box));
     EXPECT_EQ(ReadAll(out), expected);
     EXPECT_EQ(ReadAll(out2), expected);
     EXPECT_EQ(run.Failures().Count(), 1);

@@ -33,4 +33,5 @@ constexpr int64_t FastDecodeMaxPixels = int64_t(1) << 26;
 // above.
 // Markers, when given, are what walking all of a JPEG's Bytes gave
 // (ReadJpegMarkers), so that they are not walked again.
-std::optional<QImage> FastDecodeBytes(const QByteArray& Bytes, const TJpegMarkers* Markers = nullptr);
+std::optional<QImage> FastDecodeBytes(const QByteArray& Bytes,
+                                      const TJpegMarkers* Markers = nullptr);

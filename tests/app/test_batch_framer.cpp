@@ -105,8 +105,9 @@ TEST(BatchFramerTest, PngFramedOutputCoversPhotoThenFrame)
     EXPECT_EQ(out.format(), QImage::Format_ARGB32);
     EXPECT_EQ(PixelAt(out, 5, 5), qRgb(255, 0, 0));
     EXPECT_EQ(PixelAt(out, 299, 299), qRgb(0, 0, 255));
-    EXPECT_EQ(TOnePhotoFramer::FrameWithPng(MakeSolid(1600, 1200, Qt::blue), frame, 800, 600).size(),
-              QSize(800, 600));
+    EXPECT_EQ(
+        TOnePhotoFramer::FrameWithPng(MakeSolid(1600, 1200, Qt::blue), frame, 800, 600).size(),
+        QSize(800, 600));
 }
 
 TEST(BatchFramerTest, FrameFileOutputPlacesPhotoInTheOpening)
@@ -130,8 +131,9 @@ TEST(BatchFramerTest, FrameFileOutputPlacesPhotoInTheOpening)
     TSimapleFrameMaker tall;
     tall.LoadFromFile(WriteSimpleFrame(dir, QStringLiteral("t.okx"), 50, 150));
     ASSERT_EQ(tall.GetAddedHeight(), 300);
-    EXPECT_EQ(TOnePhotoFramer::FrameWithMaker(MakeSolid(4000, 2000, Qt::blue), tall, 800, 600).size(),
-              QSize(799, 649));
+    EXPECT_EQ(
+        TOnePhotoFramer::FrameWithMaker(MakeSolid(4000, 2000, Qt::blue), tall, 800, 600).size(),
+        QSize(799, 649));
 }
 
 TEST(BatchFramerTest, PhotosAndBoxesWithoutRoomGiveNoOutput)

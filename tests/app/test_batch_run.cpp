@@ -30,7 +30,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__GLIBC__)
+// The C library's own allocator, not a sanitizer's in its place.
+#if defined(__GLIBC__) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if !__has_feature(thread_sanitizer) && !__has_feature(address_sanitizer)
+#define ORVO_GLIBC_MALLOC 1
+#endif
+#else
+#define ORVO_GLIBC_MALLOC 1
+#endif
+#endif
+
+#if defined(ORVO_GLIBC_MALLOC)
 #include <malloc.h>
 #endif
 
@@ -239,7 +250,7 @@ TEST(BatchRunTest, PhotosReadingEarlierOutputsSeeThemWritten)
     }
 }
 
-#if defined(__GLIBC__)
+#if defined(ORVO_GLIBC_MALLOC)
 namespace {
 
 // A block of Bytes in use, kept from the compiler, which may leave out a

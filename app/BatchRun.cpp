@@ -95,8 +95,8 @@ TBatchRun::TBatchRun(std::vector<TBatchJob> Jobs, QString FrameFile, bool IsPngF
                                int(m_jobs.size())))),
       m_window(2 * m_threadCount), m_lastWriter(m_jobs.size(), -1), m_results(m_jobs.size())
 {
-    // The photos' files and outputs are freed on other threads than they
-    // were made on, run after run.
+    // The photos' pictures are freed on other threads than they were made
+    // on, run after run.
     KeepLargeBlocksOffTheHeap();
     // A photo reads its own file: it must see every earlier output written
     // to it (a photo listed twice). Its output must come after every

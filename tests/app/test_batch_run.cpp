@@ -266,11 +266,11 @@ void* UsedBlock(size_t bytes)
 
 } // namespace
 
-TEST(BatchRunTest, ABlockOfMegabytesFreedDuringARunGoesBackToTheSystem)
+TEST(BatchRunTest, APictureSizedBlockFreedDuringARunGoesBackToTheSystem)
 {
-    // A large block freed raises glibc's own threshold; then a block of
-    // megabytes would come from the heap and stay there once freed. (Larger
-    // than any block the tests before leave free in the heap.)
+    // A large block freed raises glibc's own threshold; then a block of tens
+    // of megabytes would come from the heap and stay there once freed.
+    // (Larger than any block the tests before leave free in the heap.)
     constexpr size_t Megabytes30 = size_t(30) << 20;
     std::free(UsedBlock(Megabytes30 + (size_t(1) << 20)));
     const TTempDir dir;

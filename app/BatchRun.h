@@ -12,6 +12,7 @@
 // at its peak, so it does not grow with the number of cores either.
 
 #include "BatchFailures.h"
+#include "BitmapMemory.h"
 #include "DecodeBudget.h"
 #include "MemoryGate.h"
 
@@ -124,8 +125,11 @@ private:
     std::vector<int> m_lastWriter;
     std::unique_ptr<TPngFrameCache> m_pngFrame;
     std::unique_ptr<TFrameFileCache> m_frameFileFrames;
-    // The photos in work share BatchPhotosBudget.
-    TMemoryGate m_memory{BatchPhotosBudget};
+    // The pixel memory of one photo serves the next.
+    TBitmapReuse m_bitmapReuse;
+    // The photos in work share BatchPhotosBudget with the pixel memory kept
+    // for the next ones.
+    TMemoryGate m_memory{BatchPhotosBudget, [](int64_t Room) { TBitmapReuse::KeepAtMost(Room); }};
 
     mutable std::mutex m_lock;
     // A photo is done, or the pool has no photo of the run left.

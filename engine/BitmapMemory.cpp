@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,11 +86,142 @@ std::optional<TMapping> Map(size_t length, size_t alignment)
     return TMapping{mapped, length, false};
 }
 
+// The mappings of the large bitmaps: how many bytes are alive, and while a
+// TBitmapReuse lives, the ones kept for reuse.
+class TMappings
+{
+public:
+    // Never destroyed: a bitmap may go after the program's own statics.
+    static TMappings& Instance()
+    {
+        static TMappings* const mappings = new TMappings;
+        return *mappings;
+    }
+
+    void BeginReuse()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_reusers++ == 0)
+            m_mostAlive = m_alive;
+    }
+
+    void EndReuse()
+    {
+        std::vector<TMapping> gone;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (--m_reusers > 0)
+                return;
+            gone.swap(m_kept);
+            m_keptBytes = 0;
+        }
+        for (const TMapping& mapping : gone)
+            Unmap(mapping);
+    }
+
+    // A kept mapping of Length bytes or up to an eighth more, now alive; or
+    // nothing, once the kept ones that would take the memory mapped past
+    // the most alive at once with a new one of Length bytes have gone.
+    std::optional<TMapping> Take(size_t length)
+    {
+        std::vector<TMapping> gone;
+        std::optional<TMapping> taken;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            auto best = m_kept.end();
+            for (auto it = m_kept.begin(); it != m_kept.end(); ++it)
+                if (it->Length >= length && it->Length - length <= length / 8 &&
+                    (best == m_kept.end() || it->Length < best->Length))
+                    best = it;
+            if (best != m_kept.end()) {
+                taken = *best;
+                m_kept.erase(best);
+                m_keptBytes -= taken->Length;
+                m_alive += taken->Length;
+            } else {
+                GiveOldest(gone, [&] { return m_alive + m_keptBytes + length > m_mostAlive; });
+            }
+        }
+        for (const TMapping& mapping : gone)
+            Unmap(mapping);
+        return taken;
+    }
+
+    void KeepAtMost(size_t bytes)
+    {
+        std::vector<TMapping> gone;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            GiveOldest(gone, [&] { return m_keptBytes > bytes; });
+        }
+        for (const TMapping& mapping : gone)
+            Unmap(mapping);
+    }
+
+    // A fresh mapping is alive.
+    void Alive(const TMapping& mapping)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_alive += mapping.Length;
+        m_mostAlive = std::max(m_mostAlive, m_alive);
+    }
+
+    // A bitmap's mapping is done with: kept while a TBitmapReuse lives, else
+    // given back.
+    void Give(const TMapping& mapping)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_alive -= mapping.Length;
+            if (m_reusers > 0) {
+                m_kept.push_back(mapping);
+                m_keptBytes += mapping.Length;
+                return;
+            }
+        }
+        Unmap(mapping);
+    }
+
+    int64_t KeptBytes() const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return int64_t(m_keptBytes);
+    }
+
+    int64_t LiveBytes() const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return int64_t(m_alive);
+    }
+
+private:
+    TMappings() = default;
+
+    // With the lock held: moves the oldest kept mappings to Gone while Over.
+    template <class F> void GiveOldest(std::vector<TMapping>& gone, F over)
+    {
+        while (!m_kept.empty() && over()) {
+            gone.push_back(m_kept.front());
+            m_keptBytes -= m_kept.front().Length;
+            m_kept.erase(m_kept.begin());
+        }
+    }
+
+    mutable std::mutex m_lock;
+    int m_reusers = 0;
+    size_t m_alive = 0;
+    // The most bytes alive at once since the first TBitmapReuse began.
+    size_t m_mostAlive = 0;
+    // Oldest first.
+    std::vector<TMapping> m_kept;
+    size_t m_keptBytes = 0;
+};
+
 // The cleanup of a bitmap's pixels, with the last copy of the bitmap.
 void Release(void* info)
 {
     auto* mapping = static_cast<TMapping*>(info);
-    Unmap(*mapping);
+    TMappings::Instance().Give(*mapping);
     delete mapping;
 }
 
@@ -138,24 +271,31 @@ QImage NewPresentBitmap(int width, int height, QImage::Format format, TNewPixels
     const size_t huge = pages.Huge % page == 0 && IsPowerOfTwo(pages.Huge) && length >= pages.Huge
                             ? pages.Huge
                             : 0;
-    const std::optional<TMapping> mapping = Map(length, huge);
-    if (!mapping)
-        return QImage();
+    TMappings& mappings = TMappings::Instance();
+    std::optional<TMapping> mapping = mappings.Take(length);
+    const bool fresh = !mapping;
+    if (fresh) {
+        mapping = Map(length, huge);
+        if (!mapping)
+            return QImage();
+        mappings.Alive(*mapping);
+    }
     auto* info = new (std::nothrow) TMapping(*mapping);
     if (!info) {
-        Unmap(*mapping);
+        mappings.Give(*mapping);
         return QImage();
     }
     auto* const first = static_cast<uchar*>(info->Start);
     // The bytes QImage::fill(0) leaves in this format: RGB32 keeps its
-    // opaque filler byte; fresh pages read as zero once present.
+    // opaque filler byte.
     QImage one(1, 1, format);
     one.fill(0);
     const uint32_t filler = *reinterpret_cast<const uint32_t*>(one.constBits());
-    const bool fill = pixels == TNewPixels::Cleared && filler != 0;
+    // Fresh pages read as zero once present; kept ones hold what was drawn.
+    const bool fill = pixels == TNewPixels::Cleared && (!fresh || filler != 0);
     // Huge pages come a few at a time as they are first written, each fault
     // holding only its own mapping; small ones are made present up front.
-    const bool populate = !info->Huge;
+    const bool populate = fresh && !info->Huge;
     try {
         if (fill || populate)
             ForRowBands(height, int64_t(width) * height, [&](int top, int end) {
@@ -179,4 +319,29 @@ QImage NewPresentBitmap(int width, int height, QImage::Format format, TNewPixels
     if (image.isNull())
         Release(info);
     return image;
+}
+
+TBitmapReuse::TBitmapReuse()
+{
+    TMappings::Instance().BeginReuse();
+}
+
+TBitmapReuse::~TBitmapReuse()
+{
+    TMappings::Instance().EndReuse();
+}
+
+int64_t TBitmapReuse::KeptBytes()
+{
+    return TMappings::Instance().KeptBytes();
+}
+
+int64_t TBitmapReuse::LiveBytes()
+{
+    return TMappings::Instance().LiveBytes();
+}
+
+void TBitmapReuse::KeepAtMost(int64_t Bytes)
+{
+    TMappings::Instance().KeepAtMost(size_t(std::max<int64_t>(Bytes, 0)));
 }

@@ -8,6 +8,14 @@
 // front, in bands on the work pool, so the work that fills it runs without
 // interruption, while huge pages come a few at a time as they are first
 // written. The mapping goes when the last copy of the bitmap goes.
+//
+// While a TBitmapReuse lives (a batch run holds one), the mapping of a large
+// bitmap that goes is kept instead and given to the next large bitmap of
+// about its length: the pages are present already, and nothing is faulted,
+// cleared by the kernel or unmapped per photo. What is kept is never more
+// than the large bitmaps alive at once took meanwhile, nor more than its
+// holder allows (KeepAtMost: a batch run's memory gate counts it), and it
+// goes back to the system with the last TBitmapReuse.
 
 #include <QImage>
 
@@ -44,3 +52,20 @@ const TPageSizes& SystemPageSizes();
 QImage NewPresentBitmap(int width, int height, QImage::Format format,
                         TNewPixels pixels = TNewPixels::Cleared,
                         const TPageSizes& pages = SystemPageSizes());
+
+// Keeps the memory of large bitmaps for the next ones while it lives (see
+// above). Any number may live at once, on any threads.
+class TBitmapReuse
+{
+public:
+    TBitmapReuse();
+    ~TBitmapReuse();
+    TBitmapReuse(const TBitmapReuse&) = delete;
+    TBitmapReuse& operator=(const TBitmapReuse&) = delete;
+
+    // The bytes of large bitmaps kept for reuse now, and alive now.
+    static int64_t KeptBytes();
+    static int64_t LiveBytes();
+    // Gives back the oldest of the kept ones until at most Bytes are kept.
+    static void KeepAtMost(int64_t Bytes);
+};

@@ -126,6 +126,55 @@ TEST(NewBitmapTest, LargeBitmapsWorkOnKernelsWithLargerPagesAndWithOrWithoutHuge
     }
 }
 
+TEST(BitmapReuseTest, MemoryOfABitmapServesTheNextAndGoesBackWithTheLastReuse)
+{
+    const auto mapped = [] { return TBitmapReuse::KeptBytes() + TBitmapReuse::LiveBytes(); };
+    const int64_t before = mapped();
+    {
+        const TBitmapReuse reuse;
+        const uchar* first;
+        {
+            QImage dirty = NewBitmap(2000, 1000, QImage::Format_RGB32);
+            dirty.fill(0xDEADBEEF);
+            first = dirty.constBits();
+        }
+        EXPECT_GT(TBitmapReuse::KeptBytes(), 0);
+        // The same memory, cleared as a new bitmap is.
+        QImage again = NewBitmap(2000, 1000, QImage::Format_ARGB32);
+        EXPECT_EQ(again.constBits(), first);
+        EXPECT_TRUE(SamePixels(again, MakeSolid(2000, 1000, Qt::transparent)));
+        again.fill(0xDEADBEEF);
+        again = QImage();
+        // What is kept stays within what was alive at once: a larger bitmap
+        // takes fresh memory once the kept one has gone.
+        const int64_t most = mapped() - before;
+        const QImage larger = NewBitmap(4000, 1000, QImage::Format_ARGB32);
+        EXPECT_LE(mapped() - before, std::max<int64_t>(most, larger.sizeInBytes() + 4096));
+    }
+    EXPECT_EQ(TBitmapReuse::KeptBytes(), 0);
+    EXPECT_EQ(mapped(), before);
+}
+
+TEST(BitmapReuseTest, KeptMemoryShrinksToWhatItIsAllowedOldestFirst)
+{
+    const TBitmapReuse reuse;
+    const uchar* newer;
+    {
+        QImage older = NewBitmap(2000, 1000, QImage::Format_ARGB32);
+        const QImage kept = NewBitmap(2000, 1200, QImage::Format_ARGB32);
+        newer = kept.constBits();
+        older = QImage(); // kept first
+    }
+    const int64_t both = TBitmapReuse::KeptBytes();
+    TBitmapReuse::KeepAtMost(both - 1);
+    const int64_t one = TBitmapReuse::KeptBytes();
+    EXPECT_GE(one, int64_t(2000) * 1200 * 4);
+    EXPECT_LT(one, both);
+    EXPECT_EQ(NewBitmap(2000, 1200, QImage::Format_ARGB32).constBits(), newer);
+    TBitmapReuse::KeepAtMost(0);
+    EXPECT_EQ(TBitmapReuse::KeptBytes(), 0);
+}
+
 TEST(NewBitmapTest, EmptyNegativeAndHugeSizes)
 {
     EXPECT_TRUE(NewBitmap(0, 100).isNull());

@@ -62,28 +62,6 @@ QSize TBatchFramer::PngOutputSize(int32_t w, int32_t h, int32_t BW, int32_t BH)
     return QSize(W, H);
 }
 
-QImage TBatchFramer::FrameWithPng(const QImage& Photo, const QImage& PngFrame, int32_t BW,
-                                  int32_t BH)
-{
-    const QSize size = PngOutputSize(Photo.width(), Photo.height(), BW, BH);
-    if (size.isEmpty())
-        return QImage();
-    QImage output = NewBitmap(size.width(), size.height());
-    DrawWithPng(output, Photo, PngFrame);
-    return output;
-}
-
-void TBatchFramer::DrawWithPng(QImage& Output, const QImage& Photo, const QImage& PngFrame)
-{
-    const int32_t W = Output.width();
-    const int32_t H = Output.height();
-    QPainter painter(&Output);
-    SetInterpolationMode(painter, TInterpolation::HighQuality);
-    DrawBitmap(painter, Photo, QRectF(0, 0, W, H), QRect(0, 0, Photo.width(), Photo.height()));
-    DrawBitmap(painter, PngFrame, QRectF(0, 0, W, H),
-               QRect(0, 0, PngFrame.width(), PngFrame.height()));
-}
-
 namespace {
 
 // Photo in place of its high-quality reduction into Dest, when it is
@@ -182,19 +160,6 @@ TBatchFramer::TRenderedFrame TBatchFramer::RenderFrame(TFrameMakerBase& Maker, Q
     return frame;
 }
 
-void TBatchFramer::DrawFramed(QImage& Output, const QImage& Photo, const TRenderedFrame& Frame)
-{
-    const int32_t W = Frame.Output.width();
-    const int32_t H = Frame.Output.height();
-    QPainter painter(&Output);
-    SetInterpolationMode(painter, TInterpolation::HighQuality);
-    DrawBitmap(painter, Photo,
-               QRectF(Frame.LeftBand, Frame.TopBand, double(W) - Frame.AddedWidth,
-                      double(H) - Frame.AddedHeight),
-               QRect(0, 0, Photo.width(), Photo.height()));
-    DrawBitmap(painter, Frame.Picture, QRectF(0, 0, W, H), QRect(0, 0, W, H));
-}
-
 QImage TBatchFramer::ComposeFramed(QImage Photo, const TRenderedFrame& Frame)
 {
     const int32_t W = Frame.Output.width();
@@ -208,18 +173,6 @@ QImage TBatchFramer::ComposeFramed(QImage Photo, const TRenderedFrame& Frame)
     DrawBitmap(painter, Photo, opening, Photo.rect());
     Photo = QImage();
     DrawBitmap(painter, Frame.Picture, QRectF(0, 0, W, H), QRect(0, 0, W, H));
-    return output;
-}
-
-QImage TBatchFramer::FrameWithMaker(const QImage& Photo, TFrameMakerBase& Maker, int32_t BW,
-                                    int32_t BH)
-{
-    const QSize size = MakerOutputSize(Photo.width(), Photo.height(), BW, BH, Maker.GetAddedWidth(),
-                                       Maker.GetAddedHeight());
-    if (size.isEmpty())
-        return QImage();
-    QImage output = NewBitmap(size.width(), size.height());
-    DrawFramed(output, Photo, RenderFrame(Maker, size));
     return output;
 }
 
@@ -248,13 +201,6 @@ void TBatchFramer::CheckPhoto(const QImage& Photo)
 {
     if (Photo.isNull())
         throw EPhotoSkipped("the photo cannot be read");
-}
-
-QImage TBatchFramer::ReadPhoto(const QString& Photo)
-{
-    TPictureFile file(Photo);
-    CheckOpened(file);
-    return ReadPhoto(file);
 }
 
 void TBatchFramer::CheckOpened(const TPictureFile& File)
@@ -320,20 +266,6 @@ QImage TBatchFramer::CheckedOutput(QImage Output)
     return Output;
 }
 
-QImage TBatchFramer::FramePhoto(const QString& Photo, const QString& FrameFile, bool IsPngFrame,
-                                QSize Box)
-{
-    const QImage photo = ReadPhoto(Photo);
-    if (IsPngFrame) {
-        const QImage frame = DecodeImageFile(FrameFile);
-        CheckPngFrame(frame, FrameFile);
-        return CheckedOutput(FrameWithPng(photo, frame, Box.width(), Box.height()));
-    }
-    const std::unique_ptr<TFrameMakerBase> maker = LoadFrame(FrameFile);
-    CheckBands(BandsOf(*maker), photo.size(), Box.width(), Box.height());
-    return CheckedOutput(FrameWithMaker(photo, *maker, Box.width(), Box.height()));
-}
-
 QRectF TBatchFramer::PreviewRect(int32_t w, int32_t h, int32_t bw, int32_t bh)
 {
     if (w <= 0 || h <= 0 || bw <= 0 || bh <= 0)
@@ -354,11 +286,6 @@ QString TBatchFramer::OutputName(const QString& Photo, bool Overwrite, const QSt
         return Photo;
     const qsizetype separator = Photo.lastIndexOf(u'/');
     return Photo.left(separator + 1) + Prefix + Photo.mid(separator + 1);
-}
-
-bool TBatchFramer::WriteJpeg(const QImage& Output, const QString& FileName)
-{
-    return WriteJpegBytes(EncodeJpeg(Output), FileName);
 }
 
 QByteArray TBatchFramer::EncodeJpeg(const QImage& Output,

@@ -51,34 +51,22 @@ public:
     // BW x BH; empty when the photo gives no output.
     static QSize PngOutputSize(int32_t w, int32_t h, int32_t BW, int32_t BH);
 
-    // The framed output of Photo, 32-bit ARGB; pixels neither the photo nor
-    // the frame covers stay transparent black. An empty result means the
-    // photo gives no output (it has no pixels, or the box leaves none).
-    static QImage FrameWithPng(const QImage& Photo, const QImage& PngFrame, int32_t BW, int32_t BH);
-    // The same drawn into Output: a bitmap of PngOutputSize with every pixel
-    // transparent black.
-    static void DrawWithPng(QImage& Output, const QImage& Photo, const QImage& PngFrame);
-    // The same framed output in steps, for a photo handed over and a frame
-    // that may still be decoding, with as little memory as can be; the
-    // pixels are FrameWithPng's. First the photo alone in an output of Size
-    // (PngOutputSize's): it is let go as soon as it is reduced, and an
-    // opaque photo that covers the whole output at its size (as it is, or
-    // once reduced) becomes the output itself, with nothing copied. Then the
-    // frame over it: all at once, or, for a frame of the output's own size,
-    // over rows [Top, End) of the output whose pixels begin at Pixels (the
-    // output's bits, which it holds alone), so that bands of one output may
-    // be drawn at once on different threads.
+    // The framed output of a photo under a PNG frame, in steps, for a photo
+    // handed over, with as little memory as can be; pixels neither the photo
+    // nor the frame covers stay transparent black. First the photo alone in
+    // an output of Size (PngOutputSize's): it is let go as soon as it is
+    // reduced, and an opaque photo that covers the whole output at its size
+    // (as it is, or once reduced) becomes the output itself, with nothing
+    // copied. Then the frame over it: all at once, or, for a frame of the
+    // output's own size, over rows [Top, End) of the output whose pixels
+    // begin at Pixels (the output's bits, which it holds alone), so that
+    // bands of one output may be drawn at once on different threads.
     static QImage PhotoAsPngOutput(QImage Photo, QSize Size);
     static void DrawPngFrame(QImage& Output, const QImage& PngFrame);
     static void DrawPngFrameRows(uchar* Pixels, const QImage& Output, const QImage& PngFrame,
                                  int Top, int End);
-    // Maker has its frame file loaded; it gets the output size and renders.
-    static QImage FrameWithMaker(const QImage& Photo, TFrameMakerBase& Maker, int32_t BW,
-                                 int32_t BH);
-
-    // The same in steps, for a frame rendered once for many photos: a frame
-    // file's frame rendered for one output size, with the bands its
-    // generator gave for it.
+    // A frame file's frame rendered once for many photos: for one output
+    // size, with the bands its generator gave for it.
     struct TRenderedFrame
     {
         QSize Output;
@@ -94,11 +82,9 @@ public:
                                  int32_t AddedHeight);
     // Maker's frame at Output (which it gets as its output size).
     static TRenderedFrame RenderFrame(TFrameMakerBase& Maker, QSize Output);
-    // Photo drawn into Frame's opening and Frame over it, into Output: a
-    // bitmap of Frame.Output with every pixel transparent black.
-    static void DrawFramed(QImage& Output, const QImage& Photo, const TRenderedFrame& Frame);
-    // The same into a new bitmap, the photo let go once it is reduced and
-    // before the output is made.
+    // Photo drawn into Frame's opening and Frame over it, into a new bitmap
+    // of Frame.Output, every other pixel transparent black; the photo is let
+    // go once it is reduced and before the output is made.
     static QImage ComposeFramed(QImage Photo, const TRenderedFrame& Frame);
 
     // The frame file loaded into the generator of its type. Every error
@@ -129,23 +115,14 @@ public:
     static void CheckOutputSize(QSize Output);
     static QImage CheckedOutput(QImage Output);
 
-    // The photo file decoded; raises what decoding raises, and EPhotoSkipped
-    // for a photo that does not exist, may not be read, is damaged
+    // A photo file opened once: EPhotoSkipped for one that does not exist
+    // or may not be read, then the photo decoded, Charge told what that
+    // takes before it begins (TPictureFile::Decode); raises what decoding
+    // raises, and EPhotoSkipped for a photo that is damaged
     // (TPictureFile::Damaged) or does not decode.
-    static QImage ReadPhoto(const QString& Photo);
-    // The same in steps, for a photo file opened once: EPhotoSkipped for
-    // one that could not be opened, then the photo decoded, Charge told
-    // what that takes before it begins (TPictureFile::Decode).
     static void CheckOpened(const TPictureFile& File);
     static QImage ReadPhoto(TPictureFile& File,
                             const std::function<void(const TDecodeCost&)>& Charge = {});
-
-    // The whole output of one photo file: the photo decoded, framed with the
-    // PNG picture or the frame file FrameFile (both loaded anew) and fitted
-    // into Box. Raises the frame's errors (LoadFrame, CheckPngFrame), and
-    // EPhotoSkipped for a photo that gets no output.
-    static QImage FramePhoto(const QString& Photo, const QString& FrameFile, bool IsPngFrame,
-                             QSize Box);
 
     // Where a w x h photo is shown in a preview box of bw x bh: fitted whole,
     // the drawn size and offsets truncated. Empty for a photo without pixels.
@@ -155,12 +132,10 @@ public:
     // photo's folder, Prefix and the photo's file name.
     static QString OutputName(const QString& Photo, bool Overwrite, const QString& Prefix);
 
-    // Writes Output as JPEG of quality 100, whatever the name's extension.
-    // False when nothing was written; an old file then stays as it was.
-    static bool WriteJpeg(const QImage& Output, const QString& FileName);
-    // The same in two steps: the JPEG bytes (empty when Output is empty or
-    // cannot be encoded), and their file; Detail as WriteFileAtomically
-    // gives it.
+    // Output written as JPEG of quality 100, whatever the name's extension,
+    // in two steps: the JPEG bytes (empty when Output is empty or cannot be
+    // encoded), and their file, false when nothing was written (an old file
+    // then stays as it was); Detail as WriteFileAtomically gives it.
     static QByteArray EncodeJpeg(const QImage& Output,
                                  const std::function<void(int Top, int End)>& Rows = {});
     static bool WriteJpegBytes(const QByteArray& Jpeg, const QString& FileName,

@@ -5,6 +5,7 @@
 #include "FrameFileCache.h"
 #include "FrameMaker.h"
 #include "HandlerGuard.h"
+#include "HeapLimit.h"
 #include "MyGdiPlus.h"
 #include "PictureFile.h"
 #include "PngFrameCache.h"
@@ -92,25 +93,24 @@ TBatchRun::TBatchRun(std::vector<TBatchJob> Jobs, QString FrameFile, bool IsPngF
       m_threadCount(
           std::max(1, std::min(Threads > 0 ? Threads : TWorkPool::Instance().WorkerCount(),
                                int(m_jobs.size())))),
-      m_window(2 * m_threadCount), m_lastWriter(m_jobs.size(), -1),
-      m_sameOutputBefore(m_jobs.size(), -1), m_sameOutputAfter(m_jobs.size(), -1),
-      m_results(m_jobs.size())
+      m_window(2 * m_threadCount), m_lastWriter(m_jobs.size(), -1), m_results(m_jobs.size())
 {
+    // The photos' pictures are freed on other threads than they were made
+    // on, run after run.
+    KeepLargeBlocksOffTheHeap();
     // A photo reads its own file: it must see every earlier output written
-    // to it (a photo listed twice). Outputs to one file are written in turn.
+    // to it (a photo listed twice). Its output must come after every
+    // earlier one to the same file.
     std::unordered_map<QString, int> lastOutput;
+    const auto lastTo = [&](const QString& file) {
+        const auto found = lastOutput.find(FileKey(file));
+        return found == lastOutput.end() ? -1 : found->second;
+    };
     for (size_t i = 0; i < m_jobs.size(); ++i) {
-        const auto found = lastOutput.find(FileKey(m_jobs[i].Photo));
-        if (found != lastOutput.end())
-            m_lastWriter[i] = found->second;
         if (!m_jobs[i].Refused.isEmpty())
             continue;
-        int& last = lastOutput.try_emplace(FileKey(m_jobs[i].Output), -1).first->second;
-        if (last >= 0) {
-            m_sameOutputBefore[i] = last;
-            m_sameOutputAfter[size_t(last)] = int(i);
-        }
-        last = int(i);
+        m_lastWriter[i] = std::max(lastTo(m_jobs[i].Photo), lastTo(m_jobs[i].Output));
+        lastOutput[FileKey(m_jobs[i].Output)] = int(i);
     }
     if (m_isPngFrame)
         m_pngFrame = std::make_unique<TPngFrameCache>(m_frameFile);
@@ -129,12 +129,6 @@ TBatchRun::~TBatchRun()
 bool TBatchRun::MayBegin(int Index) const
 {
     return Index < m_written + m_window && m_lastWriter[size_t(Index)] < m_written;
-}
-
-bool TBatchRun::MayWrite(int Index) const
-{
-    const int before = m_sameOutputBefore[size_t(Index)];
-    return before < 0 || m_results[size_t(before)].Done;
 }
 
 void TBatchRun::Schedule()
@@ -181,20 +175,15 @@ void TBatchRun::Frame(int Index)
         }
     }
     bool write = false;
-    int next = -1;
-    QByteArray nextJpeg;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         TResult& result = m_results[size_t(Index)];
         if (error || m_stop) {
             result.Error = error;
-            next = Done(Index, nextJpeg);
-        } else if (MayWrite(Index)) {
+            result.Done = true;
+        } else {
             write = true;
             ++m_writing;
-        } else {
-            result.Waiting = true;
-            result.Jpeg = std::move(jpeg);
         }
         --m_inWork;
         ++m_scheduling;
@@ -202,8 +191,6 @@ void TBatchRun::Frame(int Index)
     }
     if (write)
         Write(Index, std::move(jpeg));
-    if (next >= 0)
-        Write(next, std::move(nextJpeg));
     // The photos that may begin now that this one is done. The run stays
     // until this thread has left it: the last notification is made under
     // the lock, after which this thread touches nothing of the run.
@@ -234,39 +221,15 @@ void TBatchRun::Write(int Index, QByteArray Jpeg)
     }
 }
 
-int TBatchRun::Done(int Index, QByteArray& Jpeg)
-{
-    m_results[size_t(Index)].Done = true;
-    const int after = m_sameOutputAfter[size_t(Index)];
-    if (after < 0 || !m_results[size_t(after)].Waiting)
-        return -1;
-    TResult& waiting = m_results[size_t(after)];
-    waiting.Waiting = false;
-    if (m_stop) {
-        waiting.Done = true;
-        return -1;
-    }
-    Jpeg = std::exchange(waiting.Jpeg, QByteArray());
-    ++m_writing;
-    return after;
-}
-
 void TBatchRun::Written(int Index, bool Ok, const QString& Detail)
 {
-    int next = -1;
-    QByteArray jpeg;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        TResult& result = m_results[size_t(Index)];
-        result.WriteFailed = !Ok;
-        result.WriteDetail = Detail;
-        next = Done(Index, jpeg);
-        m_changed.notify_all();
-    }
-    if (next >= 0)
-        Write(next, std::move(jpeg));
-    // As in Frame: nothing of the run is touched after this.
+    // Nothing of the run is touched after the last notification, which is
+    // made under the lock: the run may end as soon as it is made.
     std::lock_guard<std::mutex> lock(m_lock);
+    TResult& result = m_results[size_t(Index)];
+    result.WriteFailed = !Ok;
+    result.WriteDetail = Detail;
+    result.Done = true;
     --m_writing;
     m_changed.notify_all();
 }
@@ -327,17 +290,6 @@ int64_t TBatchRun::FramingCost(const TDecodeCost& Photo, qint64 FileBytes)
 
 QByteArray TBatchRun::FramePhoto(const TBatchJob& Job)
 {
-    try {
-        return FramePhoto(Job, true);
-    } catch (const TPngFrameCache::EDecodedAgain&) {
-        // The frame's rows were followed into a decode that came to another
-        // picture: the photo again, with the whole frame.
-        return FramePhoto(Job, false);
-    }
-}
-
-QByteArray TBatchRun::FramePhoto(const TBatchJob& Job, bool FollowFrameRows)
-{
     // The photo file is opened once and read once. Large photos are framed
     // fewer at a time, whatever the number of cores: by what their header
     // says before the file is read, and by what the whole file says once it
@@ -358,41 +310,33 @@ QByteArray TBatchRun::FramePhoto(const TBatchJob& Job, bool FollowFrameRows)
     const QSize size =
         TBatchFramer::PngOutputSize(photo.width(), photo.height(), m_box.width(), m_box.height());
     TBatchFramer::CheckOutputSize(size);
-    TPngFrameCache::TRows frame;
-    if (FollowFrameRows)
-        frame = m_pngFrame->FrameRowsAt(size);
-    else
-        frame.Picture = m_pngFrame->FrameAt(size);
-    TBatchFramer::CheckPngFrame(frame.Picture, m_frameFile);
+    const QImage frame = m_pngFrame->FrameAt(size);
+    TBatchFramer::CheckPngFrame(frame, m_frameFile);
     QImage output =
         TBatchFramer::CheckedOutput(TBatchFramer::PhotoAsPngOutput(std::move(photo), size));
-    if (frame.Picture.size() != size) {
-        TBatchFramer::DrawPngFrame(output, frame.Picture);
+    if (frame.size() != size) {
+        TBatchFramer::DrawPngFrame(output, frame);
         return TBatchFramer::EncodeJpeg(output);
     }
     // A frame of the output's size is drawn band by band as the output is
-    // encoded, behind the frame's own decode while that still goes on.
+    // encoded, each band just before its encoding.
     uchar* const pixels = output.bits();
     return TBatchFramer::EncodeJpeg(output, [&](int top, int end) {
-        frame.WaitFor(end);
-        TBatchFramer::DrawPngFrameRows(pixels, output, frame.Picture, top, end);
+        TBatchFramer::DrawPngFrameRows(pixels, output, frame, top, end);
     });
 }
 
 void TBatchRun::CheckFrame(const std::function<void()>& Pump)
 {
     // A large frame takes a while to decode: the first photos are decoded
-    // meanwhile, and framed behind its rows as they come where it has their
-    // output's size, or wait for it; the window goes on. They begin once the
-    // frame's bitmap is made, which the idle workers make present together.
+    // meanwhile, and wait for it; the window goes on.
     std::future<void> frame = TWorkPool::Instance().Run([this] {
         if (m_isPngFrame)
-            TBatchFramer::CheckPngFrame(m_pngFrame->Frame([this] { Schedule(); }), m_frameFile);
+            TBatchFramer::CheckPngFrame(m_pngFrame->Frame(), m_frameFile);
         else
             m_frameFileFrames->Load();
     });
-    if (!m_isPngFrame)
-        Schedule();
+    Schedule();
     Await(std::move(frame), Pump);
 }
 

@@ -5,12 +5,11 @@
 // the pool's writers as soon as it is framed, while the thread that drives
 // the run takes the results in list order and keeps its window alive in
 // between. What is written is what framing the photos one after the other
-// writes: a photo whose file is the output of an earlier photo waits until
-// that output is written, and outputs to the same file are written in list
-// order; at most a few photos per thread are in work or not yet finished, so
-// memory does not grow with the number of photos, and the photos in work
-// share a memory budget by what each holds at its peak, so it does not grow
-// with the number of cores either.
+// writes: a photo whose file or output is the output of an earlier photo
+// begins only once that output is written. At most a few photos per thread
+// are in work or not yet finished, so memory does not grow with the number
+// of photos, and the photos in work share a memory budget by what each holds
+// at its peak, so it does not grow with the number of cores either.
 
 #include "BatchFailures.h"
 #include "BitmapMemory.h"
@@ -80,10 +79,6 @@ private:
         std::exception_ptr Error;
         bool WriteFailed = false;
         QString WriteDetail;
-        // Framed, and waiting until the output of an earlier photo to the
-        // same file is written.
-        bool Waiting = false;
-        QByteArray Jpeg;
     };
 
     // Counts a photo as framed from its making to its end.
@@ -101,10 +96,8 @@ private:
 
     // Hands the photos that may begin now to the pool.
     void Schedule();
-    // With the lock held: whether photo Index may begin now, and whether
-    // its output may be written now.
+    // With the lock held: whether photo Index may begin now.
     bool MayBegin(int Index) const;
-    bool MayWrite(int Index) const;
     // On a worker: frames photo Index and has its output written.
     void Frame(int Index);
     // The size of a photo's output, by the photo's size; the box where the
@@ -113,19 +106,12 @@ private:
     // The most that framing a photo of Photo's cost and FileBytes holds at
     // once.
     int64_t FramingCost(const TDecodeCost& Photo, qint64 FileBytes);
-    // The JPEG of a photo; the frame's rows are followed while it is still
-    // decoded where FollowFrameRows, else the whole frame is waited for.
+    // The JPEG of a photo.
     QByteArray FramePhoto(const TBatchJob& Job);
-    QByteArray FramePhoto(const TBatchJob& Job, bool FollowFrameRows);
     // Hands the output of photo Index, counted in m_writing, to a writer.
     void Write(int Index, QByteArray Jpeg);
-    // On a writer: photo Index is written, or not; hands on the output that
-    // waited for it.
+    // On a writer: photo Index is written, or not.
     void Written(int Index, bool Ok, const QString& Detail);
-    // With the lock held: photo Index is done, framed and written or given
-    // up. The output that waited for it, its JPEG in Jpeg and counted in
-    // m_writing, is to be written next: its index, or -1 for none.
-    int Done(int Index, QByteArray& Jpeg);
 
     const std::vector<TBatchJob> m_jobs;
     const QString m_frameFile;
@@ -134,18 +120,16 @@ private:
     const int m_threadCount;
     // Photos begun but not yet written, at most.
     const int m_window;
-    // For each photo, the last earlier photo whose output it reads, and the
-    // last earlier photo and the next later one with the same output; -1
-    // for none.
+    // For each photo, the last earlier photo whose output is its file or
+    // its own output; -1 for none.
     std::vector<int> m_lastWriter;
-    std::vector<int> m_sameOutputBefore;
-    std::vector<int> m_sameOutputAfter;
     std::unique_ptr<TPngFrameCache> m_pngFrame;
     std::unique_ptr<TFrameFileCache> m_frameFileFrames;
     // The pixel memory of one photo serves the next.
     TBitmapReuse m_bitmapReuse;
-    // The photos in work share BatchPhotosBudget.
-    TMemoryGate m_memory{BatchPhotosBudget};
+    // The photos in work share BatchPhotosBudget with the pixel memory kept
+    // for the next ones.
+    TMemoryGate m_memory{BatchPhotosBudget, [](int64_t Room) { TBitmapReuse::KeepAtMost(Room); }};
 
     mutable std::mutex m_lock;
     // A photo is done, or the pool has no photo of the run left.

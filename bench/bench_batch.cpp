@@ -7,9 +7,9 @@
 // Goal: a 12-megapixel photo framed and written in under a second (release:
 // 54 ms with a frame file, 77 ms with a PNG frame, 18 and 13 photos/s).
 
-#include "BatchFramer.h"
 #include "FrameMaker.h"
 #include "MyGdiPlus.h"
+#include "OnePhotoFramer.h"
 
 #include "BenchSupport.h"
 
@@ -72,8 +72,8 @@ void FramePhotos(benchmark::State& state, bool png)
     const QString photo = Scene->PhotoName(width);
     const QString frame = png ? Scene->PngFile() : Scene->FrameFile();
     for (auto _ : state) {
-        const QImage output = TBatchFramer::FramePhoto(photo, frame, png, box);
-        benchmark::DoNotOptimize(TBatchFramer::WriteJpeg(output, Scene->Output()));
+        const QImage output = TOnePhotoFramer::FramePhoto(photo, frame, png, box);
+        benchmark::DoNotOptimize(TOnePhotoFramer::WriteJpeg(output, Scene->Output()));
     }
     state.counters["photos/s"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

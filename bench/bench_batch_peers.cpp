@@ -19,16 +19,19 @@
 //   CPU time of our runs and the share of the cores it kept busy (CPU time
 //   over wall time times cores), the most photos in work at once, the
 //   longest time the thread that drives a run goes without an event-loop
-//   turn, the threads a run starts and the most alive at once, the peak
-//   memory of whole runs of 10 and of 300 photos, and one photo with the
-//   PNG frame through the canvas, opened, composed and saved, against one
-//   vips process.
+//   turn, the threads a run starts and the most alive at once, and one
+//   photo with the PNG frame through the canvas, opened, composed and saved,
+//   against one vips process.
+// Then the peak memory of whole runs of 10 and of 300 photos mixed as a
+// camera gives them (each fourth turned to portrait, each fourth
+// progressive), with either frame, into the box of 4000 x 3000 and of
+// 1600 x 1200, with the pool this machine gives and with one of 16 workers.
 //
 // Goals: the PNG-frame run at most 0.40 x vips with 8 processes, the
 // frame-file run at most 0.25 x; the cores busy at least 75 % of a run; one
 // photo through the canvas at most 0.8 x vips; the driving thread never more
-// than 50 ms without an event-loop turn; peak memory at most 720 MB and flat
-// from 10 to 300 photos.
+// than 50 ms without an event-loop turn; peak memory at most 720 MB in every
+// run, and the peak of 300 photos within 10 % of the peak of 10.
 
 #include "BatchFramer.h"
 #include "BatchRun.h"
@@ -38,6 +41,7 @@
 #include "WorkPool.h"
 
 #include "BenchSupport.h"
+#include "CoreCount.h"
 #include "ThreadCount.h"
 
 #include <QApplication>
@@ -45,6 +49,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -98,15 +103,22 @@ struct TScene
     TScene()
     {
         QDir().mkpath(Photos());
+        QDir().mkpath(Mixed());
         QDir().mkpath(Many());
         for (int i = 0; i < PhotoCount; ++i) {
             QImage photo = MakeDetailedPhoto(PhotoWidth, PhotoHeight, i);
             AddGrain(photo, 6, uint32_t(i));
             photo.save(Photos() + QStringLiteral("/p%1.jpg").arg(i), "JPEG", 92);
+            // The same photos as a camera mixes them.
+            QImageWriter mixed(Mixed() + QStringLiteral("/p%1.jpg").arg(i), "JPEG");
+            mixed.setQuality(92);
+            mixed.setProgressiveScanWrite(i % 4 == 1);
+            mixed.write(i % 4 == 3 ? photo.transformed(QTransform().rotate(90)) : photo);
         }
-        // The memory runs: links to the photos, each with its own output.
+        // The memory runs: links to the mixed photos, each with its own
+        // output.
         for (int i = 0; i < 300; ++i)
-            QFile::link(Photos() + QStringLiteral("/p%1.jpg").arg(i % PhotoCount),
+            QFile::link(Mixed() + QStringLiteral("/p%1.jpg").arg(i % PhotoCount),
                         Many() + QStringLiteral("/m%1.jpg").arg(i));
         QImage frame = MakeBandFramePicture(PhotoWidth, PhotoHeight, 400);
         AddGrain(frame, 32, 1000);
@@ -130,6 +142,7 @@ struct TScene
         TWorkPool::Instance();
     }
     QString Photos() const { return Dir.filePath("photos"); }
+    QString Mixed() const { return Dir.filePath("mixed"); }
     QString Many() const { return Dir.filePath("many"); }
     QString PngFrame() const { return Dir.filePath("frame.png"); }
     QString FrameFile() const { return Dir.filePath("frame.okx"); }
@@ -161,7 +174,8 @@ struct TRunStats
 };
 
 // Runs the batch as the wizard drives it.
-TRunStats RunOurs(const QStringList& photos, const QString& frame, bool png)
+TRunStats RunOurs(const QStringList& photos, const QString& frame, bool png,
+                  QSize box = QSize(PhotoWidth, PhotoHeight))
 {
     TRunStats stats;
     const int64_t startedBefore = ThreadsStarted();
@@ -188,7 +202,7 @@ TRunStats RunOurs(const QStringList& photos, const QString& frame, bool png)
         for (const QString& photo : photos)
             jobs.push_back(
                 {photo, TBatchFramer::OutputName(photo, false, QStringLiteral("Pre")), QString()});
-        TBatchRun run(std::move(jobs), frame, png, QSize(PhotoWidth, PhotoHeight));
+        TBatchRun run(std::move(jobs), frame, png, box);
         const auto pump = [] { QCoreApplication::processEvents(); };
         run.CheckFrame(pump);
         for (int i = 0; i < run.Count(); ++i) {
@@ -261,18 +275,21 @@ double PeakMegabytes()
 }
 
 // This program started as one batch run, "--batch-run png|file FRAME
-// FOLDER STEM COUNT": prints what the run showed on one line.
+// FOLDER STEM COUNT WIDTH HEIGHT CORES" (CORES 0 for the machine's own):
+// prints what the run showed on one line.
 int RunChild(int argc, char** argv)
 {
-    if (argc != 7)
+    if (argc != 10)
         return 2;
+    PretendCores(std::atoi(argv[9]));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     QApplication app(argc, argv);
     const bool png = std::strcmp(argv[2], "png") == 0;
     const QStringList photos = PhotoList(QString::fromLocal8Bit(argv[4]),
                                          QString::fromLocal8Bit(argv[5]), std::atoi(argv[6]));
-    const TRunStats stats = RunOurs(photos, QString::fromLocal8Bit(argv[3]), png);
+    const TRunStats stats = RunOurs(photos, QString::fromLocal8Bit(argv[3]), png,
+                                    QSize(std::atoi(argv[7]), std::atoi(argv[8])));
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("run cpu %.3f gap %.1f inwork %d started %lld most %d peak %.0f\n",
@@ -291,7 +308,8 @@ struct TChildRun
     double PeakMb = 0;
 };
 
-TChildRun RunChildProcess(bool png, const QString& folder, const QString& stem, int count)
+TChildRun RunChildProcess(bool png, const QString& folder, const QString& stem, int count,
+                          QSize box = QSize(PhotoWidth, PhotoHeight), int cores = 0)
 {
     // Every run begins with what the runs before it wrote on the disk.
     ::sync();
@@ -301,7 +319,8 @@ TChildRun RunChildProcess(bool png, const QString& folder, const QString& stem, 
     timer.start();
     process.start(QCoreApplication::applicationFilePath(),
                   {ChildFlag, png ? "png" : "file", FrameOf(png), folder, stem,
-                   QString::number(count)});
+                   QString::number(count), QString::number(box.width()),
+                   QString::number(box.height()), QString::number(cores)});
     if (!process.waitForFinished(600000) || process.exitCode() != 0)
         return run;
     run.WallMs = double(timer.nsecsElapsed()) / 1e6;
@@ -443,15 +462,30 @@ void ComparePeers()
              : -1;
     std::printf("  ours, one photo through the canvas: %8.0f ms\n", canvasMs);
     Ratio(canvasMs, "vips, one process", vipsOne, " (goal <= 0.8)");
+}
 
-    for (const int count : {10, 300}) {
-        const TChildRun run = RunChildProcess(true, scene.Many(), "m", count);
-        std::printf("  peak memory of a whole run of %3d photos, PNG frame: %6.0f MB (goal <= "
-                    "720 MB)\n",
-                    count, run.PeakMb);
-        for (const QString& out : QDir(scene.Many()).entryList({"Prem*"}))
-            QFile::remove(scene.Many() + "/" + out);
-    }
+// The peak memory of whole runs of 10 and of 300 mixed photos.
+void CompareMemory()
+{
+    TScene& scene = *TheScene;
+    std::printf("\n  peak memory of whole runs of mixed photos (goal <= 720 MB, 300 within 10 %% "
+                "of 10):\n");
+    for (const bool png : {true, false})
+        for (const QSize box : {QSize(PhotoWidth, PhotoHeight), QSize(1600, 1200)})
+            for (const int cores : {0, 16}) {
+                double peak[2] = {};
+                for (int i = 0; i < 2; ++i) {
+                    peak[i] = RunChildProcess(png, scene.Many(), "m", i == 0 ? 10 : 300, box, cores)
+                                  .PeakMb;
+                    for (const QString& out : QDir(scene.Many()).entryList({"Prem*"}))
+                        QFile::remove(scene.Many() + "/" + out);
+                }
+                std::printf("    %-10s box %4d x %4d, %2d workers: %4.0f MB for 10, %4.0f MB for "
+                            "300 (%+.0f %%)\n",
+                            png ? "PNG frame," : "frame file,", box.width(), box.height(),
+                            cores > 0 ? cores : QThread::idealThreadCount(), peak[0], peak[1],
+                            peak[0] > 0 ? 100 * (peak[1] / peak[0] - 1) : 0.0);
+            }
 }
 
 } // namespace
@@ -468,6 +502,7 @@ int main(int argc, char** argv)
         },
         [] {
             ComparePeers();
+            CompareMemory();
             TheScene.reset();
         });
 }

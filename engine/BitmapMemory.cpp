@@ -139,17 +139,23 @@ public:
                 m_keptBytes -= taken->Length;
                 m_alive += taken->Length;
             } else {
-                // The oldest go first.
-                while (!m_kept.empty() && m_alive + m_keptBytes + length > m_mostAlive) {
-                    gone.push_back(m_kept.front());
-                    m_keptBytes -= m_kept.front().Length;
-                    m_kept.erase(m_kept.begin());
-                }
+                GiveOldest(gone, [&] { return m_alive + m_keptBytes + length > m_mostAlive; });
             }
         }
         for (const TMapping& mapping : gone)
             Unmap(mapping);
         return taken;
+    }
+
+    void KeepAtMost(size_t bytes)
+    {
+        std::vector<TMapping> gone;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            GiveOldest(gone, [&] { return m_keptBytes > bytes; });
+        }
+        for (const TMapping& mapping : gone)
+            Unmap(mapping);
     }
 
     // A fresh mapping is alive.
@@ -190,6 +196,16 @@ public:
 
 private:
     TMappings() = default;
+
+    // With the lock held: moves the oldest kept mappings to Gone while Over.
+    template <class F> void GiveOldest(std::vector<TMapping>& gone, F over)
+    {
+        while (!m_kept.empty() && over()) {
+            gone.push_back(m_kept.front());
+            m_keptBytes -= m_kept.front().Length;
+            m_kept.erase(m_kept.begin());
+        }
+    }
 
     mutable std::mutex m_lock;
     int m_reusers = 0;
@@ -277,14 +293,9 @@ QImage NewPresentBitmap(int width, int height, QImage::Format format, TNewPixels
     const uint32_t filler = *reinterpret_cast<const uint32_t*>(one.constBits());
     // Fresh pages read as zero once present; kept ones hold what was drawn.
     const bool fill = pixels == TNewPixels::Cleared && (!fresh || filler != 0);
-    // Small pages are made present up front, huge ones where idle workers
-    // share the work. Else huge pages come a few at a time as they are first
-    // written, each fault holding only its own mapping: making a whole bitmap
-    // present on one busy thread holds the process's memory map while the
-    // kernel clears it, and every other thread's mapping waits.
-    const bool populate =
-        fresh && (!info->Huge || 2 * TWorkPool::Instance().IdleWorkers() >=
-                                     TWorkPool::Instance().WorkerCount());
+    // Huge pages come a few at a time as they are first written, each fault
+    // holding only its own mapping; small ones are made present up front.
+    const bool populate = fresh && !info->Huge;
     try {
         if (fill || populate)
             ForRowBands(height, int64_t(width) * height, [&](int top, int end) {
@@ -328,4 +339,9 @@ int64_t TBitmapReuse::KeptBytes()
 int64_t TBitmapReuse::LiveBytes()
 {
     return TMappings::Instance().LiveBytes();
+}
+
+void TBitmapReuse::KeepAtMost(int64_t Bytes)
+{
+    TMappings::Instance().KeepAtMost(size_t(std::max<int64_t>(Bytes, 0)));
 }

@@ -4,17 +4,18 @@
 // page, each page on its first write, and for a bitmap of tens of megabytes
 // those faults cost more than the decoding or drawing that fills it. A
 // bitmap from here is mapped on its own, on huge pages where the kernel
-// offers them, and all its pages are made present up front, in bands on the
-// work pool, so the work that fills it runs without interruption; the mapping
-// goes when the last copy of the bitmap goes.
+// offers them; a bitmap on small pages has all of them made present up
+// front, in bands on the work pool, so the work that fills it runs without
+// interruption, while huge pages come a few at a time as they are first
+// written. The mapping goes when the last copy of the bitmap goes.
 //
 // While a TBitmapReuse lives (a batch run holds one), the mapping of a large
 // bitmap that goes is kept instead and given to the next large bitmap of
 // about its length: the pages are present already, and nothing is faulted,
 // cleared by the kernel or unmapped per photo. What is kept is never more
-// than the large bitmaps alive at once took meanwhile, so a run holds no
-// more than it would without it, and it goes back to the system with the
-// last TBitmapReuse.
+// than the large bitmaps alive at once took meanwhile, nor more than its
+// holder allows (KeepAtMost: a batch run's memory gate counts it), and it
+// goes back to the system with the last TBitmapReuse.
 
 #include <QImage>
 
@@ -65,4 +66,6 @@ public:
     // The bytes of large bitmaps kept for reuse now, and alive now.
     static int64_t KeptBytes();
     static int64_t LiveBytes();
+    // Gives back the oldest of the kept ones until at most Bytes are kept.
+    static void KeepAtMost(int64_t Bytes);
 };

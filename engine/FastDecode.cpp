@@ -147,7 +147,7 @@ void SetResolution(spng_ctx* png, QImage& image)
     }
 }
 
-std::optional<QImage> DecodePng(const QByteArray& bytes, const TRowsDecoded& rows)
+std::optional<QImage> DecodePng(const QByteArray& bytes)
 {
     const std::unique_ptr<spng_ctx, TSpngFree> png(spng_ctx_new(0));
     if (!png || spng_set_png_buffer(png.get(), bytes.constData(), size_t(bytes.size())) != 0)
@@ -202,12 +202,6 @@ std::optional<QImage> DecodePng(const QByteArray& bytes, const TRowsDecoded& row
         // Row by row, each row finished while it is still in the cache.
         if (spng_decode_image(png.get(), nullptr, 0, format, flags | SPNG_DECODE_PROGRESSIVE) != 0)
             return std::nullopt;
-        // The resolution comes before the pixels: the bitmap has it before
-        // anybody else sees it.
-        SetResolution(png.get(), image);
-        if (rows)
-            rows(image, 0);
-        constexpr int RowsTold = 16;
         std::vector<uchar> row(indexed ? size_t(w) : 0);
         for (int y = 0; y < h; ++y) {
             uchar* const line = bits + y * stride;
@@ -217,8 +211,6 @@ std::optional<QImage> DecodePng(const QByteArray& bytes, const TRowsDecoded& row
             if (result != 0 && !(result == SPNG_EOI && y == h - 1))
                 return std::nullopt;
             finish(line, target);
-            if (rows && ((y + 1) % RowsTold == 0 || y == h - 1))
-                rows(image, y + 1);
         }
     } else if (indexed) {
         std::vector<uchar> indices(size_t(w) * size_t(h));
@@ -241,8 +233,7 @@ std::optional<QImage> DecodePng(const QByteArray& bytes, const TRowsDecoded& row
 
 } // namespace
 
-std::optional<QImage> FastDecodeBytes(const QByteArray& Bytes, const TJpegMarkers* Markers,
-                                      const TRowsDecoded& Rows)
+std::optional<QImage> FastDecodeBytes(const QByteArray& Bytes, const TJpegMarkers* Markers)
 {
     // Larger files than any picture of the largest size could need are left
     // to the readers, whose checks apply.
@@ -251,6 +242,6 @@ std::optional<QImage> FastDecodeBytes(const QByteArray& Bytes, const TJpegMarker
     if (Bytes.startsWith("\xFF\xD8\xFF"))
         return DecodeJpeg(Bytes, Markers);
     if (Bytes.startsWith("\x89PNG\r\n\x1A\n"))
-        return DecodePng(Bytes, Rows);
+        return DecodePng(Bytes);
     return std::nullopt;
 }

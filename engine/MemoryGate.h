@@ -5,15 +5,26 @@
 // while the others hold too much of the whole, and gives them back when it is
 // done. A picture larger than the whole still goes, alone: nobody waits
 // while nothing is held.
+//
+// Memory that the threads keep beside their tickets for later (pixel memory
+// kept for reuse) is spare: the gate tells it, each time a ticket takes
+// bytes, how much of it may stay, so that what the tickets hold and what is
+// kept together stay within the whole.
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <utility>
 
 class TMemoryGate
 {
 public:
-    explicit TMemoryGate(int64_t Bytes) : m_capacity(Bytes) {}
+    // KeepSpare, when given, is told how many bytes of the spare memory may
+    // stay; it gives back the rest.
+    explicit TMemoryGate(int64_t Bytes, std::function<void(int64_t Room)> KeepSpare = {})
+        : m_capacity(Bytes), m_keepSpare(std::move(KeepSpare))
+    {}
     TMemoryGate(const TMemoryGate&) = delete;
     TMemoryGate& operator=(const TMemoryGate&) = delete;
 
@@ -43,8 +54,13 @@ private:
     void Leave(int64_t Bytes);
     // Gives back Held bytes and takes Bytes, waiting as Enter does.
     void Exchange(int64_t Held, int64_t Bytes);
+    // With the lock held: Bytes fit now, or nothing is held; takes them.
+    // Returns the room left for the spare memory.
+    int64_t Take(int64_t Bytes);
+    void KeepSpare(int64_t Room) const;
 
     const int64_t m_capacity;
+    const std::function<void(int64_t Room)> m_keepSpare;
     int64_t m_held = 0;
     mutable std::mutex m_lock;
     std::condition_variable m_left;

@@ -104,8 +104,7 @@ QImage ReadWith(QImageReader& reader, const QString& fileName, TDecodeBudget* bu
     // 32-bit bitmaps.
     if (whole && !scaledSize.isValid())
         if (std::optional<QImage> fast =
-                FastDecodeBytes(*whole, cost.Markers.Valid ? &cost.Markers : nullptr,
-                                watch ? watch->Rows : TRowsDecoded()))
+                FastDecodeBytes(*whole, cost.Markers.Valid ? &cost.Markers : nullptr))
             return *std::move(fast);
     CheckSegments(name, cost);
     if (scaledSize.isValid() && !scaledSize.isEmpty())

@@ -105,9 +105,6 @@ struct TDecodeWatch
     // Told what the decode takes (DecodeCost.h) once the file is read,
     // before a pixel is decoded; it may raise to give up.
     std::function<void(const TDecodeCost&)> Charge;
-    // Told of the picture's rows as they are decoded (TRowsDecoded,
-    // FastDecode.h).
-    std::function<void(const QImage& Picture, int Rows)> Rows;
     // Whether the header says that the file ends before its pixels do (see
     // TDecodeCost::Cut).
     bool Cut = false;

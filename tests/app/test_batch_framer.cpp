@@ -7,6 +7,7 @@
 #include "FramePngExport.h"
 #include "IntegerText.h"
 #include "MyGdiPlus.h"
+#include "OnePhotoFramer.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -99,13 +100,14 @@ TEST(BatchFramerTest, PngFramedOutputCoversPhotoThenFrame)
     for (int y = 3; y < 7; ++y)
         for (int x = 3; x < 7; ++x)
             frame.setPixel(x, y, 0);
-    const QImage out = TBatchFramer::FrameWithPng(photo, frame, 800, 600);
+    const QImage out = TOnePhotoFramer::FrameWithPng(photo, frame, 800, 600);
     ASSERT_EQ(out.size(), QSize(599, 599));
     EXPECT_EQ(out.format(), QImage::Format_ARGB32);
     EXPECT_EQ(PixelAt(out, 5, 5), qRgb(255, 0, 0));
     EXPECT_EQ(PixelAt(out, 299, 299), qRgb(0, 0, 255));
-    EXPECT_EQ(TBatchFramer::FrameWithPng(MakeSolid(1600, 1200, Qt::blue), frame, 800, 600).size(),
-              QSize(800, 600));
+    EXPECT_EQ(
+        TOnePhotoFramer::FrameWithPng(MakeSolid(1600, 1200, Qt::blue), frame, 800, 600).size(),
+        QSize(800, 600));
 }
 
 TEST(BatchFramerTest, FrameFileOutputPlacesPhotoInTheOpening)
@@ -115,7 +117,7 @@ TEST(BatchFramerTest, FrameFileOutputPlacesPhotoInTheOpening)
     maker.LoadFromFile(WriteSimpleFrame(dir, QStringLiteral("f.okx"), 50));
     ASSERT_EQ(maker.GetAddedWidth(), 100);
     const QImage out =
-        TBatchFramer::FrameWithMaker(MakeSolid(2000, 2000, Qt::blue), maker, 800, 600);
+        TOnePhotoFramer::FrameWithMaker(MakeSolid(2000, 2000, Qt::blue), maker, 800, 600);
     ASSERT_EQ(out.size(), QSize(600, 600));
     EXPECT_EQ(maker.GetWidth(), 600);
     EXPECT_EQ(maker.GetHeight(), 600);
@@ -129,23 +131,24 @@ TEST(BatchFramerTest, FrameFileOutputPlacesPhotoInTheOpening)
     TSimapleFrameMaker tall;
     tall.LoadFromFile(WriteSimpleFrame(dir, QStringLiteral("t.okx"), 50, 150));
     ASSERT_EQ(tall.GetAddedHeight(), 300);
-    EXPECT_EQ(TBatchFramer::FrameWithMaker(MakeSolid(4000, 2000, Qt::blue), tall, 800, 600).size(),
-              QSize(799, 649));
+    EXPECT_EQ(
+        TOnePhotoFramer::FrameWithMaker(MakeSolid(4000, 2000, Qt::blue), tall, 800, 600).size(),
+        QSize(799, 649));
 }
 
 TEST(BatchFramerTest, PhotosAndBoxesWithoutRoomGiveNoOutput)
 {
     TTempDir dir;
     const QImage frame = MakeSolid(10, 10, Qt::red);
-    EXPECT_TRUE(TBatchFramer::FrameWithPng(QImage(), frame, 800, 600).isNull());
-    EXPECT_TRUE(TBatchFramer::FrameWithPng(MakeSolid(20, 20, Qt::blue), frame, 0, 600).isNull());
+    EXPECT_TRUE(TOnePhotoFramer::FrameWithPng(QImage(), frame, 800, 600).isNull());
+    EXPECT_TRUE(TOnePhotoFramer::FrameWithPng(MakeSolid(20, 20, Qt::blue), frame, 0, 600).isNull());
     TSimapleFrameMaker maker;
     maker.LoadFromFile(WriteSimpleFrame(dir, QStringLiteral("f.okx"), 50));
     // A frame wider than the box leaves the photo no room.
     EXPECT_TRUE(
-        TBatchFramer::FrameWithMaker(MakeSolid(200, 100, Qt::blue), maker, 80, 600).isNull());
-    EXPECT_TRUE(TBatchFramer::FrameWithMaker(QImage(), maker, 800, 600).isNull());
-    EXPECT_FALSE(TBatchFramer::WriteJpeg(QImage(), dir.file(QStringLiteral("none.jpg"))));
+        TOnePhotoFramer::FrameWithMaker(MakeSolid(200, 100, Qt::blue), maker, 80, 600).isNull());
+    EXPECT_TRUE(TOnePhotoFramer::FrameWithMaker(QImage(), maker, 800, 600).isNull());
+    EXPECT_FALSE(TOnePhotoFramer::WriteJpeg(QImage(), dir.file(QStringLiteral("none.jpg"))));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("none.jpg"))));
 }
 
@@ -160,7 +163,7 @@ TEST(BatchFramerTest, OutputNamesAndJpegContent)
 
     TTempDir dir;
     const QString name = dir.file(QStringLiteral("out.png"));
-    ASSERT_TRUE(TBatchFramer::WriteJpeg(MakeSolid(40, 30, Qt::green), name));
+    ASSERT_TRUE(TOnePhotoFramer::WriteJpeg(MakeSolid(40, 30, Qt::green), name));
     EXPECT_EQ(Head(name, 3), QByteArray("\xFF\xD8\xFF"));
     EXPECT_EQ(DecodeImageFile(name).size(), QSize(40, 30));
 }
@@ -172,16 +175,16 @@ TEST(BatchFramerTest, FramePhotoDecodesFilesAndRefusesUnknownFrameKinds)
     ASSERT_TRUE(MakeSolid(1600, 1200, Qt::blue).save(photo, "JPG"));
     const QString png = dir.file(QStringLiteral("f.png"));
     ASSERT_TRUE(MakeSolid(16, 12, Qt::red).save(png, "PNG"));
-    EXPECT_EQ(TBatchFramer::FramePhoto(photo, png, true, QSize(800, 600)).size(), QSize(800, 600));
+    EXPECT_EQ(TOnePhotoFramer::FramePhoto(photo, png, true, QSize(800, 600)).size(), QSize(800, 600));
     const QString frame = WriteSimpleFrame(dir, QStringLiteral("f.okx"), 50);
-    EXPECT_EQ(TBatchFramer::FramePhoto(photo, frame, false, QSize(800, 600)).size(),
+    EXPECT_EQ(TOnePhotoFramer::FramePhoto(photo, frame, false, QSize(800, 600)).size(),
               QSize(766, 600));
 
     QByteArray bytes = Head(frame, 1 << 20);
     bytes[5] = 9;
     const QString unknown = dir.write(QStringLiteral("u.okx"), bytes);
-    EXPECT_THROW(TBatchFramer::FramePhoto(photo, unknown, false, QSize(800, 600)), EFOpenError);
-    EXPECT_THROW(TBatchFramer::FramePhoto(photo, dir.file(QStringLiteral("gone.okx")), false,
+    EXPECT_THROW(TOnePhotoFramer::FramePhoto(photo, unknown, false, QSize(800, 600)), EFOpenError);
+    EXPECT_THROW(TOnePhotoFramer::FramePhoto(photo, dir.file(QStringLiteral("gone.okx")), false,
                                           QSize(800, 600)),
                  EFOpenError);
 }
@@ -204,7 +207,7 @@ TEST(BatchFramerTest, OutputsAreSizedByTheLimitingSideAndOnlyFramesWithoutRoomSk
         const QString file = dir.file(QStringLiteral("f%1x%2.okx").arg(bandX).arg(bandY));
         maker.SaveToFile(file);
         try {
-            const QImage out = TBatchFramer::FramePhoto(photo, file, false, box);
+            const QImage out = TOnePhotoFramer::FramePhoto(photo, file, false, box);
             return QStringLiteral("%1 x %2").arg(out.width()).arg(out.height());
         } catch (const EPhotoSkipped& e) {
             return QString::fromUtf8(e.what());

@@ -13,6 +13,7 @@
 #include "MainForm.h"
 #include "ModalDriver.h"
 #include "MyGdiPlus.h"
+#include "OnePhotoFramer.h"
 #include "PngFrameCache.h"
 #include "TestSupport.h"
 
@@ -28,6 +29,24 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+// The C library's own allocator, not a sanitizer's in its place.
+#if defined(__GLIBC__) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if !__has_feature(thread_sanitizer) && !__has_feature(address_sanitizer)
+#define ORVO_GLIBC_MALLOC 1
+#endif
+#else
+#define ORVO_GLIBC_MALLOC 1
+#endif
+#endif
+
+#if defined(ORVO_GLIBC_MALLOC)
+#include <malloc.h>
+#endif
+
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -79,7 +98,7 @@ std::vector<QByteArray> Reference(const QStringList& photos, const QString& fram
     for (const QString& photo : photos) {
         try {
             bytes.push_back(
-                TBatchFramer::EncodeJpeg(TBatchFramer::FramePhoto(photo, frame, png, box)));
+                TBatchFramer::EncodeJpeg(TOnePhotoFramer::FramePhoto(photo, frame, png, box)));
         } catch (const EPhotoSkipped&) {
             bytes.emplace_back();
         }
@@ -150,10 +169,10 @@ TEST(BatchRunTest, OutputsAreByteIdenticalToFramingOneAfterTheOther)
     }
 }
 
-TEST(BatchRunTest, AFrameOfTheOutputsSizeIsDrawnBehindItsDecodeAndACutOneWritesNothing)
+TEST(BatchRunTest, AFrameOfTheOutputsSizeIsDrawnInBandsAndACutOneWritesNothing)
 {
-    // Photos that are decoded sooner than the frame follow its rows; a frame
-    // cut short gives up after they have begun to.
+    // Photos decoded sooner than the frame wait for it; a frame cut short
+    // gives up after they have begun.
     const QSize box(2400, 1800);
     for (const bool cut : {false, true}) {
         SCOPED_TRACE(cut);
@@ -215,7 +234,7 @@ TEST(BatchRunTest, PhotosReadingEarlierOutputsSeeThemWritten)
     std::vector<QByteArray> expected;
     for (int i = 0; i < 3; ++i) {
         expected.push_back(
-            TBatchFramer::EncodeJpeg(TBatchFramer::FramePhoto(a0, frame, true, box)));
+            TBatchFramer::EncodeJpeg(TOnePhotoFramer::FramePhoto(a0, frame, true, box)));
         TBatchFramer::WriteJpegBytes(expected.back(), a0);
     }
 
@@ -230,6 +249,40 @@ TEST(BatchRunTest, PhotosReadingEarlierOutputsSeeThemWritten)
         EXPECT_EQ(run.Failures().Entries()[size_t(i)].Reason, "the output would replace the frame");
     }
 }
+
+#if defined(ORVO_GLIBC_MALLOC)
+namespace {
+
+// A block of Bytes in use, kept from the compiler, which may leave out a
+// block that nothing reads.
+void* UsedBlock(size_t bytes)
+{
+    void* const block = std::malloc(bytes);
+    if (block)
+        std::memset(block, 1, bytes);
+    asm volatile("" : : "r"(block) : "memory");
+    return block;
+}
+
+} // namespace
+
+TEST(BatchRunTest, APictureSizedBlockFreedDuringARunGoesBackToTheSystem)
+{
+    // A large block freed raises glibc's own threshold; then a block of tens
+    // of megabytes would come from the heap and stay there once freed.
+    // (Larger than any block the tests before leave free in the heap.)
+    constexpr size_t Megabytes30 = size_t(30) << 20;
+    std::free(UsedBlock(Megabytes30 + (size_t(1) << 20)));
+    const TTempDir dir;
+    const TBatchRun run({}, SmallPngFrame(dir), true, QSize(100, 100));
+    const size_t mappedBefore = ::mallinfo2().hblkhd;
+    void* const block = UsedBlock(Megabytes30);
+    ASSERT_NE(block, nullptr);
+    EXPECT_GE(::mallinfo2().hblkhd, mappedBefore + Megabytes30);
+    std::free(block);
+    EXPECT_EQ(::mallinfo2().hblkhd, mappedBefore);
+}
+#endif
 
 TEST(BatchRunTest, APhotoSwappedForANamedPipeIsNamedNotWaitedFor)
 {
@@ -268,7 +321,7 @@ TEST(BatchRunTest, OutputsToOneFileAreWrittenInListOrder)
                   frame, true, box, 4);
     RunAll(run);
     const QByteArray expected =
-        TBatchFramer::EncodeJpeg(TBatchFramer::FramePhoto(small, frame, true, box));
+        TBatchFramer::EncodeJpeg(TOnePhotoFramer::FramePhoto(small, frame, true, box));
     EXPECT_EQ(ReadAll(out), expected);
     EXPECT_EQ(ReadAll(out2), expected);
     EXPECT_EQ(run.Failures().Count(), 1);

@@ -155,6 +155,26 @@ TEST(BitmapReuseTest, MemoryOfABitmapServesTheNextAndGoesBackWithTheLastReuse)
     EXPECT_EQ(mapped(), before);
 }
 
+TEST(BitmapReuseTest, KeptMemoryShrinksToWhatItIsAllowedOldestFirst)
+{
+    const TBitmapReuse reuse;
+    const uchar* newer;
+    {
+        QImage older = NewBitmap(2000, 1000, QImage::Format_ARGB32);
+        const QImage kept = NewBitmap(2000, 1200, QImage::Format_ARGB32);
+        newer = kept.constBits();
+        older = QImage(); // kept first
+    }
+    const int64_t both = TBitmapReuse::KeptBytes();
+    TBitmapReuse::KeepAtMost(both - 1);
+    const int64_t one = TBitmapReuse::KeptBytes();
+    EXPECT_GE(one, int64_t(2000) * 1200 * 4);
+    EXPECT_LT(one, both);
+    EXPECT_EQ(NewBitmap(2000, 1200, QImage::Format_ARGB32).constBits(), newer);
+    TBitmapReuse::KeepAtMost(0);
+    EXPECT_EQ(TBitmapReuse::KeptBytes(), 0);
+}
+
 TEST(NewBitmapTest, EmptyNegativeAndHugeSizes)
 {
     EXPECT_TRUE(NewBitmap(0, 100).isNull());

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 TEST(MemoryGateTest, ARaisedTicketWaitsForRoomHoldingNothing)
 {
@@ -23,4 +24,19 @@ TEST(MemoryGateTest, ARaisedTicketWaitsForRoomHoldingNothing)
     other.reset();
     raise.join();
     EXPECT_EQ(gate.Held(), 80);
+}
+
+TEST(MemoryGateTest, SpareMemoryIsToldTheRoomEachTicketLeavesIt)
+{
+    std::vector<int64_t> rooms;
+    TMemoryGate gate(100, [&](int64_t room) { rooms.push_back(room); });
+    TMemoryGate::TTicket first = gate.Enter(30);
+    {
+        TMemoryGate::TTicket second = gate.Enter(50);
+        first.Raise(40);
+        // Nothing is told when a ticket gives bytes back.
+    }
+    // A picture larger than the whole still goes: no room is left.
+    first.Raise(150);
+    EXPECT_EQ(rooms, (std::vector<int64_t>{70, 20, 10, 0}));
 }

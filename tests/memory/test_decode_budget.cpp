@@ -11,6 +11,7 @@
 #include "EffectImage.h"
 #include "FrameMaker.h"
 #include "MyGdiPlus.h"
+#include "OnePhotoFramer.h"
 #include "OpenPictureDialog.h"
 #include "PictureFile.h"
 #include "PreviewLoader.h"
@@ -154,7 +155,7 @@ TEST_F(DecodeBudgetTest, SegmentFloodsAreRefusedByEveryReaderAndAPhotoAfterThemS
             QStringLiteral("The picture file %1 has too many segments to be read: 1000000")
                 .arg(flood);
         EXPECT_EQ(Refusal([&] { DecodeImageFile(flood); }), message);
-        EXPECT_EQ(Refusal([&] { TBatchFramer::ReadPhoto(flood); }), message);
+        EXPECT_EQ(Refusal([&] { TOnePhotoFramer::ReadPhoto(flood); }), message);
         EXPECT_EQ(Refusal([&] { DecodeImageBytes(bytes); }),
                   QStringLiteral("The picture has too many segments to be read: 1000000"));
         EXPECT_FALSE(ImageFileSize(flood).isValid());

@@ -33,16 +33,3 @@ void ShowInformationMessage(QWidget* parent, const QString& Message, const QStri
 {
     ShowMessage(parent, QMessageBox::Information, Message, Details);
 }
-
-QString CurrentExceptionMessage()
-{
-    try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        return QStringLiteral("Out of memory");
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("An unknown error occurred");
-    }
-}

@@ -5,6 +5,8 @@
 // Qt's own code), its message is shown in a message box captioned "Orvo", the
 // command ends and the window stays open.
 
+#include "ExceptionMessage.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -19,9 +21,6 @@ void ShowErrorMessage(QWidget* parent, const QString& Message);
 // and Details behind its "Show Details" button when there are any.
 void ShowInformationMessage(QWidget* parent, const QString& Message,
                             const QString& Details = QString());
-
-// The message of the exception in flight; call only inside a catch block.
-QString CurrentExceptionMessage();
 
 // Runs Handler, stopping any exception it raises (see above).
 template <typename F> void RunGuarded(QWidget* parent, F&& Handler)

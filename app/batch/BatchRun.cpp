@@ -4,7 +4,7 @@
 #include "DecodeBudget.h"
 #include "FrameFileCache.h"
 #include "FrameMaker.h"
-#include "HandlerGuard.h"
+#include "ExceptionMessage.h"
 #include "HeapLimit.h"
 #include "MyGdiPlus.h"
 #include "PictureFile.h"

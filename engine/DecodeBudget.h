@@ -8,7 +8,7 @@
 // nor keeps it reading for long.
 
 #include "DecodeCost.h"
-#include "MyGdiPlus.h"
+#include "ImagingError.h"
 
 #include <QImage>
 #include <QSize>
@@ -16,7 +16,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 
 // The most pixels one picture may have: 2^27 (512 MB at 32 bits), room for
 // the 100-megapixel photos of the largest cameras. Pictures whose decoder
@@ -85,29 +84,6 @@ void CheckPictureSize(const QString& FileName, const TDecodeCost& Cost);
 // Before Qt's reader reads a picture of Cost: raises EPictureTooLarge "The
 // picture file X has too many segments to be read: N" past MaxJpegSegments.
 void CheckSegments(const QString& FileName, const TDecodeCost& Cost);
-
-// Raised when a picture or a file's pictures are refused for their size or
-// the work of reading them, before their pixels were allocated.
-class EPictureTooLarge : public EImagingError
-{
-public:
-    using EImagingError::EImagingError;
-};
-
-// Raised when a picture's header gives a side of no pixels, before anything
-// was decoded.
-class EPictureDamaged : public EImagingError
-{
-public:
-    using EImagingError::EImagingError;
-};
-
-// Raised when a decode is given up because its owner asked to stop.
-class EDecodeStopped : public std::runtime_error
-{
-public:
-    EDecodeStopped() : std::runtime_error("Decoding was stopped") {}
-};
 
 // The budget of one file whose pictures are decoded one after another.
 class TDecodeBudget

@@ -1,7 +1,7 @@
 // The two rectangle functions: hit tests with the right and bottom edges
 // outside, and edge rectangles turned into X, Y, Width, Height.
 
-#include "MyGdiPlus.h"
+#include "GPRect.h"
 
 #include <climits>
 

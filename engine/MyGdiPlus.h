@@ -4,6 +4,7 @@
 // rotate/flip, drawing with source rectangles, and the rectangle helpers.
 // Everything the engine draws goes through here, over QImage and QPainter.
 
+#include "Bitmaps.h"
 #include "GPRect.h"
 #include "ImagingError.h"
 
@@ -25,17 +26,6 @@ struct TDecodeCost;
 
 // ---------------------------------------------------------------------------
 // Bitmaps
-
-// The largest bitmap the layer makes: 2^28 pixels (1 GB at 32 bits).
-constexpr int64_t MaxBitmapPixels = int64_t(1) << 28;
-
-// Makes a new bitmap with every pixel zero (transparent black). A width or
-// height of 0 gives an empty bitmap; a negative size or more than
-// MaxBitmapPixels raises EImagingError before anything is allocated.
-QImage NewBitmap(int width, int height, QImage::Format format = QImage::Format_ARGB32);
-
-// A deep copy in the same pixel format.
-QImage CopyBitmap(const QImage& image);
 
 // Decoded pictures are Format_ARGB32 (with alpha) or Format_RGB32 (without);
 // palette, 16-bit and other formats are converted. A picture that cannot be

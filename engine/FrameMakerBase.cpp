@@ -1,5 +1,6 @@
 #include "FrameMakerBase.h"
 
+#include "AtomicWrite.h"
 #include "MyGdiPlus.h"
 
 #include <QBuffer>

@@ -7,7 +7,8 @@
 // whether it is damaged.
 
 #include "DecodeCost.h"
-#include "MyGdiPlus.h"
+#include "ImagingError.h"
+#include "PictureDecoder.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "DecodeCost.h"
 
 #include "JpegMarkers.h"
-#include "MyGdiPlus.h"
+#include "JpegSide.h"
 
 #include <QBuffer>
 #include <QFile>

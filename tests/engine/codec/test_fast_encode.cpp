@@ -5,7 +5,10 @@
 // are refused.
 
 #include "FastEncode.h"
-#include "MyGdiPlus.h"
+#include "ImagingError.h"
+#include "JpegSide.h"
+#include "PictureDecoder.h"
+#include "PictureEncoder.h"
 
 #include "TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "FastEncode.h"
 
 #include "JpegCompressor.h"
-#include "MyGdiPlus.h"
+#include "JpegSide.h"
 #include "PixelPass.h"
 
 #include <QColorSpace>

@@ -3,7 +3,8 @@
 
 #include "MyStreamAdapter.h"
 
-#include "MyGdiPlus.h"
+#include "PictureDecoder.h"
+#include "PictureEncoder.h"
 #include "TestSupport.h"
 
 #include <QDateTime>

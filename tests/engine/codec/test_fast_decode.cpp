@@ -3,7 +3,7 @@
 // kind the fast path takes, and the kinds it leaves to Qt are left.
 
 #include "FastDecode.h"
-#include "MyGdiPlus.h"
+#include "PictureDecoder.h"
 
 #include "TestSupport.h"
 

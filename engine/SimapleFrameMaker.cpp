@@ -1,6 +1,8 @@
 #include "SimapleFrameMaker.h"
 
+#include "Bitmaps.h"
 #include "FrameRecord.h"
+#include "PictureDecoder.h"
 
 #include <QPainter>
 

@@ -3,6 +3,7 @@
 // inside them.
 
 #include "FrameMaker.h"
+#include "PictureDecoder.h"
 
 #include "TestSupport.h"
 

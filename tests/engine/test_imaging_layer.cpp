@@ -7,6 +7,7 @@
 #include "MyGdiPlus.h"
 #include "PixelPass.h"
 
+#include "BitmapData24.h"
 #include "TestSupport.h"
 
 #include <QBuffer>

@@ -3,7 +3,10 @@
 
 #include "GPPath.h"
 
+#include "Bitmaps.h"
 #include "TestSupport.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // filled squares, the linear gradient brush of the text overlays and text
 // drawn with a font whose em size is given in pixels.
 
-#include "MyGdiPlus.h"
+#include "GPRect.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "ShownSize.h"
 
-#include "MyGdiPlus.h"
+#include "ImagingError.h"
 #include "UniFuncs.h"
 
 void CheckShownSize(const QString& FileName, QSize Picture, QSize Shown, const char* Purpose)

@@ -10,7 +10,7 @@
 // added to a brush is prepended, i.e. applied to texture coordinates before
 // the steps already there.
 
-#include "MyGdiPlus.h"
+#include "GPRect.h"
 
 #include <QBrush>
 #include <QColor>

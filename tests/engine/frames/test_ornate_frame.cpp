@@ -1,8 +1,11 @@
 // The ornate frame: band sizes, rounding to whole tiles, the turned tile on
 // each of the four mitred sides, empty and damaged input, and its frame file.
 
-#include "MyGdiPlus.h"
+#include "Bitmaps.h"
+#include "ImagingError.h"
 #include "OrnateFrameMaker.h"
+#include "PictureDrawing.h"
+#include "PictureEncoder.h"
 
 #include "TestSupport.h"
 

@@ -1,9 +1,11 @@
 #include "PicFrameMaker.h"
 
+#include "Bitmaps.h"
 #include "FrameRecord.h"
 #include "GPPath.h"
-#include "MyGdiPlus.h"
 #include "UniFuncs.h"
+
+#include <QPainter>
 
 #include <limits>
 

@@ -4,6 +4,8 @@
 
 #include "SimapleFrameMaker.h"
 
+#include "Bitmaps.h"
+#include "ImagingError.h"
 #include "TestSupport.h"
 
 #include <QBuffer>

@@ -1,8 +1,10 @@
 #include "OrnateFrameMaker.h"
 
+#include "Bitmaps.h"
 #include "FrameRecord.h"
 #include "GPPath.h"
-#include "MyGdiPlus.h"
+#include "PictureDecoder.h"
+#include "PictureDrawing.h"
 #include "UniFuncs.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // The picture frame: band sizes from the pieces, natural pieces and strips
 // with their brush offsets, the loaded state, and its frame file.
 
-#include "MyGdiPlus.h"
+#include "Bitmaps.h"
+#include "ImagingError.h"
 #include "PicFrameMaker.h"
 
 #include "TestSupport.h"

@@ -1,7 +1,9 @@
 #include "FrameMakerBase.h"
 
 #include "AtomicWrite.h"
-#include "MyGdiPlus.h"
+#include "ImagingError.h"
+#include "PictureDecoder.h"
+#include "PictureEncoder.h"
 
 #include <QBuffer>
 

@@ -1,8 +1,13 @@
 #include "EffectImage.h"
 
+#include "Bitmaps.h"
 #include "ExtMath.h"
 #include "GeometricEffects.h"
+#include "ImagingError.h"
+#include "PictureDecoder.h"
+#include "PictureDrawing.h"
 #include "PictureFile.h"
+#include "RotateFlip.h"
 #include "ShownSize.h"
 
 #include <algorithm>

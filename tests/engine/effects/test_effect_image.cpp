@@ -6,6 +6,8 @@
 
 #include "ColorEffects.h"
 #include "GeometricEffects.h"
+#include "ImagingError.h"
+#include "PictureDrawing.h"
 #include "TestSupport.h"
 
 #include <QImageWriter>

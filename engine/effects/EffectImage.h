@@ -5,7 +5,7 @@
 // executed effects with a cursor for undo and redo.
 
 #include "EffectBase.h"
-#include "MyGdiPlus.h"
+#include "GPRect.h"
 
 #include <QImage>
 #include <QPainter>

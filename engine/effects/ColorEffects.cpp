@@ -1,7 +1,6 @@
 #include "ColorEffects.h"
 
 #include "ExtMath.h"
-#include "MyGdiPlus.h"
 #include "PixelPass.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "GeometricEffects.h"
 
-#include "MyGdiPlus.h"
+#include "RotateFlip.h"
 
 void TFlipX::Apply(QImage& Image)
 {

@@ -1,6 +1,6 @@
 #include "EffectBase.h"
 
-#include "MyGdiPlus.h"
+#include "Bitmaps.h"
 
 void TEffectBase::Execute(QImage& Image, double& /*W*/, double& /*H*/)
 {

@@ -5,7 +5,6 @@
 #include "FrameFileCache.h"
 #include "FrameMaker.h"
 #include "HandlerGuard.h"
-#include "MyGdiPlus.h"
 #include "PictureFile.h"
 #include "PngFrameCache.h"
 #include "UniFuncs.h"

@@ -9,6 +9,7 @@
 
 #include "DecodeCost.h"
 #include "ImagingError.h"
+#include "Limits.h"
 
 #include <QImage>
 #include <QSize>
@@ -16,48 +17,6 @@
 
 #include <cstdint>
 #include <functional>
-
-// The most pixels one picture may have: 2^27 (512 MB at 32 bits), room for
-// the 100-megapixel photos of the largest cameras. Pictures whose decoder
-// gives wider pixels (16 bits a channel) may take no more bytes than that.
-constexpr int64_t MaxPicturePixels = int64_t(1) << 27;
-
-// The most one picture's decode may hold at once, its pixels and the
-// decoder's working memory together (DecodeCost.h): 1 GB, so that the
-// largest picture still opens while its decoder keeps its coefficients.
-constexpr int64_t MaxDecodePeakBytes = int64_t(1) << 30;
-
-// The most scans a JPEG may have, and the most blocks they may cover
-// together: each scan is a pass over its blocks whether it carries data or
-// not, so a small file of many scans could keep the decoder busy for
-// minutes. libjpeg-turbo's own tools cap the scans for the same reason. A
-// progressive JPEG of the usual kinds has about ten scans and covers each
-// block of each colour a few times; the blocks allow 32 passes over the
-// three colours of the largest picture.
-constexpr int MaxJpegScans = 500;
-constexpr int64_t MaxJpegScanBlocks = 32 * 3 * (MaxPicturePixels / 64);
-
-// The most segments a JPEG may have for Qt's reader: it keeps its comments
-// and application segments in a list that it walks from the start for each
-// new one, so a small file of empty segments would hold it for minutes
-// (10,000 take it a tenth of a second). A camera's photo has a few dozen,
-// and a few hundred where large metadata is split over many. The fast
-// decoder skips them at no cost and is not held to this.
-constexpr int MaxJpegSegments = 10000;
-
-// The most the pictures of one frame file may take decoded, in bytes.
-constexpr int64_t FrameFileBudget = int64_t(256) << 20;
-
-// The most the photos that a batch run frames at the same time may hold at
-// their peaks, in bytes (TMemoryGate): eight 12-megapixel photos framed
-// with a PNG frame of their own size, seven where they are reduced into a
-// frame file's opening, with the process's own memory beside them staying
-// within about 720 MB.
-constexpr int64_t BatchPhotosBudget = int64_t(600) << 20;
-
-// The largest picture a reader may allocate, in MB: the backstop for
-// pictures whose header gives no size.
-constexpr int ReaderAllocationLimitMB = 512;
 
 // The bytes a picture of Size takes once decoded in Format: at least 32 bits
 // a pixel, which every decoded picture becomes. 0 for an invalid size.

@@ -2,6 +2,7 @@
 
 #include "JpegMarkers.h"
 #include "JpegSide.h"
+#include "Limits.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,12 +16,6 @@
 
 namespace {
 
-// A JPEG whose markers would take more than this to walk is not read whole
-// (no picture within one picture's allowance comes near it).
-constexpr qint64 MaxJpegBytes = qint64(512) << 20;
-// The most entries of a directory or chunks of a stream that are looked at;
-// beyond them a header is taken as unreadable.
-constexpr int MaxEntries = 4096;
 // What a decode that cannot be told costs: more than any allowance.
 constexpr int64_t Unbounded = std::numeric_limits<int64_t>::max() / 4;
 
@@ -173,7 +168,7 @@ TDecodeCost JpegCost(THeader& header)
     } else {
         // Too large to walk: its frame is read for the message, and it is
         // refused.
-        const bool whole = header.Size() <= MaxJpegBytes;
+        const bool whole = header.Size() <= MaxJpegWalkBytes;
         const QByteArray data = header.Read(0, whole ? header.Size() : qint64(1) << 20);
         markers = ReadJpegMarkers(Bytes(data), size_t(data.size()));
         if (!whole) {
@@ -194,9 +189,9 @@ TDecodeCost JpegCost(THeader& header)
 TJpegMarkers JpegHead(THeader& header)
 {
     for (qint64 length = qint64(64) << 10;; length *= 2) {
-        const QByteArray data = header.Read(0, std::min(length, MaxJpegBytes));
+        const QByteArray data = header.Read(0, std::min<qint64>(length, MaxJpegWalkBytes));
         const TJpegMarkers markers = ReadJpegMarkers(Bytes(data), size_t(data.size()));
-        if (markers.Valid || data.size() < length || length >= MaxJpegBytes)
+        if (markers.Valid || data.size() < length || length >= MaxJpegWalkBytes)
             return markers;
     }
 }
@@ -312,7 +307,7 @@ TDecodeCost IcnsCost(THeader& header)
     TDecodeCost largest = Cost(QSize(1024, 1024), 4, 8);
     largest.Size = QSize();
     qint64 at = 8;
-    for (int entries = 0; entries < MaxEntries && at + 8 <= header.Size(); ++entries) {
+    for (int entries = 0; entries < MaxHeaderEntries && at + 8 <= header.Size(); ++entries) {
         const QByteArray entry = header.Read(at, 8 + 26);
         if (entry.size() < 8)
             break;
@@ -346,7 +341,7 @@ TDecodeCost MngCost(THeader& header)
     int64_t clones = 0;
     int64_t magnified = 1;
     qint64 at = 8;
-    for (int chunks = 0; chunks < MaxEntries * 16 && at + 8 <= header.Size(); ++chunks) {
+    for (int chunks = 0; chunks < MaxHeaderEntries * 16 && at + 8 <= header.Size(); ++chunks) {
         const QByteArray chunk = header.Read(at, 8 + 9);
         if (chunk.size() < 8)
             break;

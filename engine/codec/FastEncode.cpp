@@ -2,6 +2,7 @@
 
 #include "JpegCompressor.h"
 #include "JpegSide.h"
+#include "Limits.h"
 #include "PixelPass.h"
 
 #include <QColorSpace>
@@ -16,8 +17,6 @@ namespace {
 
 // 4:2:0 subsampling: an MCU covers 16 x 16 pixels.
 constexpr int McuSize = 16;
-// The restart interval is a 16-bit count of MCUs.
-constexpr int64_t MaxRestartInterval = 0xFFFF;
 // About this many bands for a large picture, so the threads share the work
 // evenly.
 constexpr int WantedStrips = 32;
@@ -175,9 +174,9 @@ std::optional<QByteArray> FastEncodeJpeg(const QImage& image, int quality,
     const int64_t mcusPerRow = (int64_t(w) + McuSize - 1) / McuSize;
     const int mcuRows = (h + McuSize - 1) / McuSize;
     int stripMcuRows = mcuRows;
-    if (int64_t(w) * h >= FastEncodeStripPixels && mcusPerRow <= MaxRestartInterval)
+    if (int64_t(w) * h >= FastEncodeStripPixels && mcusPerRow <= MaxJpegRestartInterval)
         stripMcuRows = int(std::min<int64_t>((mcuRows + WantedStrips - 1) / WantedStrips,
-                                             MaxRestartInterval / mcusPerRow));
+                                             MaxJpegRestartInterval / mcusPerRow));
     const int stripHeight = stripMcuRows * McuSize;
     const int stripCount = (h + stripHeight - 1) / stripHeight;
 

@@ -1,14 +1,12 @@
 #include "JpegMarkers.h"
 
+#include "Limits.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-// libjpeg's own limits: more components or larger sampling factors are
-// refused before anything is allocated.
-constexpr int MaxComponents = 10;
-constexpr int MaxSampling = 4;
 // libjpeg reads at most this much of a JFIF header and ignores a shorter one.
 constexpr size_t JfifHeaderLength = 14;
 
@@ -144,13 +142,13 @@ private:
         if (length < 6)
             return false;
         const int count = data[5];
-        if (count < 1 || count > MaxComponents || length < 6 + 3 * size_t(count))
+        if (count < 1 || count > MaxJpegComponents || length < 6 + 3 * size_t(count))
             return false;
         for (int i = 0; i < count; ++i) {
             const unsigned char* c = data + 6 + 3 * i;
             const TComponent component{c[0], c[1] >> 4, c[1] & 15};
-            if (component.H < 1 || component.H > MaxSampling || component.V < 1 ||
-                component.V > MaxSampling)
+            if (component.H < 1 || component.H > MaxJpegSampling || component.V < 1 ||
+                component.V > MaxJpegSampling)
                 return false;
             m_components[i] = component;
             m_hMax = std::max(m_hMax, component.H);
@@ -218,7 +216,7 @@ private:
     const unsigned char* m_p;
     size_t m_size;
     TJpegMarkers m_markers;
-    TComponent m_components[MaxComponents];
+    TComponent m_components[MaxJpegComponents];
     int m_count = 0;
     int m_hMax = 1;
     int m_vMax = 1;

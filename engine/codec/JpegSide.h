@@ -2,11 +2,10 @@
 
 // How large a picture a JPEG holds.
 
+#include "Limits.h"
+
 #include <QSize>
 
-// The most rows or columns a JPEG holds (libjpeg's limit; the frame header
-// itself would take 65535).
-constexpr int MaxJpegSide = 65500;
 // Whether a picture of Size fits in a JPEG.
 bool JpegHolds(const QSize& Size);
 // Raises EImagingError "The picture of W x H pixels cannot be saved as JPEG:

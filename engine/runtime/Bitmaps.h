@@ -4,12 +4,9 @@
 // (BitmapMemory.h) and refused, before anything is allocated, when it is too
 // large.
 
+#include "Limits.h"
+
 #include <QImage>
-
-#include <cstdint>
-
-// The largest bitmap the layer makes: 2^28 pixels (1 GB at 32 bits).
-constexpr int64_t MaxBitmapPixels = int64_t(1) << 28;
 
 // Makes a new bitmap with every pixel zero (transparent black). A width or
 // height of 0 gives an empty bitmap; a negative size or more than

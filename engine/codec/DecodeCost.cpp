@@ -3,6 +3,7 @@
 #include "JpegMarkers.h"
 #include "JpegSide.h"
 #include "Limits.h"
+#include "PictureFormat.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -19,9 +20,6 @@ namespace {
 // What a decode that cannot be told costs: more than any allowance.
 constexpr int64_t Unbounded = std::numeric_limits<int64_t>::max() / 4;
 
-const char PngSignature[] = "\x89PNG\r\n\x1A\n";
-// What Qt's reader takes for a JPEG: the start of image, whatever follows.
-const char JpegStart[] = "\xFF\xD8";
 
 uint32_t Big32(const uchar* p)
 {
@@ -283,7 +281,7 @@ TDecodeCost IcoCost(THeader& header)
     if (entry.size() < 16)
         return TDecodeCost();
     const QByteArray picture = header.Read(Little32(Bytes(entry) + 12), 40);
-    if (picture.size() >= 24 && picture.startsWith(PngSignature))
+    if (picture.size() >= 24 && PictureFormatOf(picture) == TPictureFormat::Png)
         return PngCost(Bytes(picture) + 16);
     if (picture.size() < 16)
         return TDecodeCost();
@@ -311,7 +309,7 @@ TDecodeCost IcnsCost(THeader& header)
         const QByteArray entry = header.Read(at, 8 + 26);
         if (entry.size() < 8)
             break;
-        if (entry.size() >= 34 && entry.mid(8).startsWith(PngSignature)) {
+        if (entry.size() >= 34 && PictureFormatOf(entry.mid(8)) == TPictureFormat::Png) {
             const TDecodeCost png = PngCost(Bytes(entry) + 24);
             if (png.PeakBytes >= largest.PeakBytes)
                 largest = png;
@@ -450,9 +448,10 @@ std::optional<TDecodeCost> HeaderCost(THeader& header, const QByteArray& head)
     const auto starts = [&](const char* magic, qsizetype length) {
         return head.size() >= length && std::memcmp(head.constData(), magic, length) == 0;
     };
-    if (starts(JpegStart, 2))
+    const TPictureFormat format = PictureFormatOf(head);
+    if (format == TPictureFormat::Jpeg)
         return JpegCost(header);
-    if (starts(PngSignature, 8) && head.size() >= 26 && head.mid(12, 4) == "IHDR")
+    if (format == TPictureFormat::Png && head.size() >= 26 && head.mid(12, 4) == "IHDR")
         return PngCost(Bytes(head) + 16);
     if (starts("GIF87a", 6) || starts("GIF89a", 6))
         return GifCost(header);
@@ -487,7 +486,7 @@ TDecodeCost ReadHeaderCost(QIODevice& Device, QImageReader& Reader)
 {
     if (Device.isOpen() && !Device.isSequential() && !qobject_cast<QBuffer*>(&Device)) {
         THeader header(Device);
-        if (header.Read(0, 2).startsWith(JpegStart)) {
+        if (PictureFormatOf(header.Read(0, 2)) == TPictureFormat::Jpeg) {
             TDecodeCost cost = JpegCostOf(JpegHead(header));
             // What the walk did not reach is not known.
             cost.Scans = 0;
@@ -503,7 +502,7 @@ QSize ReadPictureSize(QIODevice& Device, QImageReader& Reader)
 {
     if (Device.isOpen() && !Device.isSequential()) {
         THeader header(Device);
-        if (header.Read(0, 2).startsWith(JpegStart))
+        if (PictureFormatOf(header.Read(0, 2)) == TPictureFormat::Jpeg)
             return JpegFrameSize(header);
     }
     // The size the decoder gives, where the header says more than the

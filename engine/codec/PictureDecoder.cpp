@@ -3,6 +3,7 @@
 #include "DecodeBudget.h"
 #include "DecodeCost.h"
 #include "FastDecode.h"
+#include "PictureFormat.h"
 #include "UniFuncs.h"
 
 #include <QBuffer>
@@ -73,8 +74,7 @@ QImage ReadWith(QImageReader& reader, const QString& fileName, TDecodeBudget* bu
 // read by their readers from the file.
 bool ReadWhole(QFile& file)
 {
-    const QByteArray head = file.peek(8);
-    return (head.startsWith("\xFF\xD8\xFF") || head.startsWith("\x89PNG\r\n\x1A\n")) &&
+    return PictureFormatOf(file.peek(8)) != TPictureFormat::Other &&
            file.size() <= FastDecodeMaxPixels * 4;
 }
 

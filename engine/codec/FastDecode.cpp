@@ -3,6 +3,7 @@
 #include "BitmapMemory.h"
 #include "DecodeBudget.h"
 #include "JpegMarkers.h"
+#include "PictureFormat.h"
 
 #include <spng.h>
 #include <turbojpeg.h>
@@ -11,9 +12,6 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-
-// Whatever the fast path takes, the readers' size check would pass.
-static_assert(FastDecodeMaxPixels <= MaxPicturePixels);
 
 namespace {
 
@@ -248,9 +246,10 @@ std::optional<QImage> FastDecodeBytes(const QByteArray& Bytes, const TJpegMarker
     // to the readers, whose checks apply.
     if (Bytes.size() > FastDecodeMaxPixels * 4)
         return std::nullopt;
-    if (Bytes.startsWith("\xFF\xD8\xFF"))
+    const TPictureFormat format = PictureFormatOf(Bytes);
+    if (format == TPictureFormat::Jpeg)
         return DecodeJpeg(Bytes, Markers);
-    if (Bytes.startsWith("\x89PNG\r\n\x1A\n"))
+    if (format == TPictureFormat::Png)
         return DecodePng(Bytes, Rows);
     return std::nullopt;
 }

@@ -17,6 +17,7 @@
 // reads the file with Qt's readers instead.
 
 #include "JpegMarkers.h"
+#include "Limits.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -24,10 +25,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-
-// 64 megapixels: under the imaging layer's allowance for one picture
-// (MaxPicturePixels), so nothing the fast path takes would be refused.
-constexpr int64_t FastDecodeMaxPixels = int64_t(1) << 26;
 
 // Format_RGB32 for pictures without alpha, Format_ARGB32 with alpha, as
 // NormalizeDecoded gives; nothing when the bytes are not one of the kinds

@@ -75,7 +75,7 @@ QImage ReadWith(QImageReader& reader, const QString& fileName, TDecodeBudget* bu
 bool ReadWhole(QFile& file)
 {
     return PictureFormatOf(file.peek(8)) != TPictureFormat::Other &&
-           file.size() <= FastDecodeMaxPixels * 4;
+           file.size() <= MaxHeldFileBytes;
 }
 
 } // namespace

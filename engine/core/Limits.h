@@ -27,6 +27,15 @@ constexpr int64_t MaxDecodePeakBytes = int64_t(1) << 30;
 // pictures whose header gives no size.
 constexpr int ReaderAllocationLimitMB = 512;
 
+// From this many bytes on, NewPresentBitmap maps the pixels itself; smaller
+// bitmaps are Qt's own.
+constexpr int64_t PresentBitmapBytes = int64_t(4) << 20;
+
+// The largest picture the fast decoders take: 64 megapixels, under the
+// allowance for one picture, so nothing the fast path takes would be
+// refused.
+constexpr int64_t FastDecodeMaxPixels = int64_t(1) << 26;
+
 // The most the pictures of one frame file may take decoded, in bytes.
 constexpr int64_t FrameFileBudget = int64_t(256) << 20;
 
@@ -44,6 +53,13 @@ constexpr int64_t BatchPhotosBudget = int64_t(600) << 20;
 // (no picture within one picture's allowance comes near it); its bytes are
 // held only while they are walked, before anything is decoded.
 constexpr int64_t MaxJpegWalkBytes = int64_t(512) << 20;
+
+// The largest JPEG or PNG file whose bytes are held while it is decoded:
+// what the largest picture the fast decoders take holds at 32 bits; larger
+// files are read by Qt's readers from the file. This is not the walk's cap
+// above: those bytes go before the decode begins, while these stay beside
+// the decoded picture, so they are held to less.
+constexpr int64_t MaxHeldFileBytes = FastDecodeMaxPixels * 4;
 
 // The most entries of a directory or chunks of a stream that are looked at;
 // beyond them a header is taken as unreadable.
@@ -83,6 +99,12 @@ constexpr int MaxJpegSide = 65500;
 constexpr int64_t MaxJpegRestartInterval = 0xFFFF;
 
 // ---------------------------------------------------------------------------
+// Threads
+
+// The most threads of the work pool that write the outputs of a batch run.
+constexpr int MaxPoolWriters = 4;
+
+// ---------------------------------------------------------------------------
 // Saving files
 
 // The room beyond a file's new content that a file system copying on write
@@ -101,5 +123,9 @@ static_assert(MaxPicturePixels * 4 <= MaxDecodePeakBytes);
 static_assert((int64_t(ReaderAllocationLimitMB) << 20) == MaxPicturePixels * 4);
 // A frame file's pictures together may take no more than one picture may.
 static_assert(FrameFileBudget <= MaxPicturePixels * 4);
+// Whatever the fast decoders take, the readers' size check would pass.
+static_assert(FastDecodeMaxPixels <= MaxPicturePixels);
+// A file held while it is decoded would also be walked whole.
+static_assert(MaxHeldFileBytes <= MaxJpegWalkBytes);
 // A JPEG's frame header gives its sides in 16 bits.
 static_assert(MaxJpegSide <= 0xFFFF);

@@ -16,14 +16,12 @@
 // more than it would without it, and it goes back to the system with the
 // last TBitmapReuse.
 
+#include "Limits.h"
+
 #include <QImage>
 
 #include <cstddef>
 #include <cstdint>
-
-// From this many bytes on, NewPresentBitmap maps the pixels itself; smaller
-// bitmaps are Qt's own.
-constexpr int64_t PresentBitmapBytes = int64_t(4) << 20;
 
 // What a new bitmap's pixels are.
 enum class TNewPixels {

@@ -32,6 +32,8 @@
 // work not yet begun is dropped, the work in hand ends first, and work asked
 // for later runs on the thread that asks for it.
 
+#include "Limits.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -78,8 +80,7 @@ public:
     {
         return Submit(m_tasks, std::move(Task));
     }
-    // The most writer threads.
-    static constexpr int MaxWriters = 4;
+    static constexpr int MaxWriters = MaxPoolWriters;
 
     // Runs Task on a writer, once the writes handed in before it have begun;
     // several writes run at once.

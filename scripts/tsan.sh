@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 build_dir=build/tsan
 targets=(controls_thumbnails_test_thumb_worker controls_thumbnails_test_pic_thumb app_test_side_panel
-         engine_test_color_effects engine_test_imaging_layer engine_test_effect_image
-         engine_test_fast_encode controls_canvas_test_qyn_kadrix app_test_batch_run
+         engine_effects_test_color_effects engine_test_imaging_layer engine_effects_test_effect_image
+         engine_codec_test_fast_encode controls_canvas_test_qyn_kadrix app_test_batch_run
          engine_runtime_test_work_pool app_test_preview_loader app_test_open_picture_dialog
          app_test_batch_frame engine_runtime_test_memory_gate)
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_BUILD_TESTS=ON \

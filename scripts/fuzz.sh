@@ -15,8 +15,8 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build_dir" -j"$(nproc)" --target fuzz_frame_file fuzz_header_readers
 mkdir -p "$build_dir/artifacts"
 # The real limits: no allocation above a frame file's decode budget (256 MB,
-# engine/DecodeBudget.h) and a few MB for the reader's own rows and tables,
-# no process above 1.5 GB.
+# FrameFileBudget in engine/core/Limits.h) and a few MB for the reader's own
+# rows and tables, no process above 1.5 GB.
 malloc_limit_mb=$((256 + 8))
 export QT_QPA_PLATFORM=offscreen
 # Damaged pictures are the point here: keep the JPEG reader's warnings quiet.

@@ -6,7 +6,6 @@
 #include "FrameMaker.h"
 #include "ExceptionMessage.h"
 #include "HeapLimit.h"
-#include "MyGdiPlus.h"
 #include "PictureFile.h"
 #include "PngFrameCache.h"
 #include "UniFuncs.h"

@@ -3,7 +3,6 @@
 #include "DesignRanges.h"
 #include "DesignerWidgets.h"
 #include "HandlerGuard.h"
-#include "MyGdiPlus.h"
 #include "NewFrameFile.h"
 #include "NumericEdit.h"
 #include "OpenPictureDialog.h"

@@ -6,7 +6,6 @@
 #include "DigitKeyFilter.h"
 #include "GdiDraw.h"
 #include "HandlerGuard.h"
-#include "MyGdiPlus.h"
 #include "NewFrameFile.h"
 #include "NumericEdit.h"
 #include "OpenPictureDialog.h"

@@ -2,6 +2,7 @@
 
 #include "FailureReason.h"
 #include "KeptCopy.h"
+#include "Limits.h"
 #include "NewFile.h"
 #include "SaveTarget.h"
 #include "UniFuncs.h"
@@ -207,11 +208,6 @@ bool CopiesOnWrite(const struct statfs& fs)
     }
 }
 
-// The room beyond a file's new content that a file system copying on write
-// must have free before the file is overwritten: its own metadata is written
-// anew too.
-constexpr quint64 kCopyOnWriteMargin = 64ULL << 20;
-
 // Opens the examined file for writing, and for reading where we may: a file
 // we may only write is replaced, though never written in place.
 int OpenOld(const TSaveTarget& target)
@@ -416,7 +412,7 @@ bool TFileWriter::CopyOnWriteHasRoom(int fd, int flags, off_t newSize)
     if (!FileSystemOf(fd, fs) || !CopiesOnWrite(fs) || (flags & FS_NOCOW_FL))
         return true;
     const quint64 free = quint64(fs.f_bavail) * quint64(fs.f_frsize);
-    return free >= quint64(newSize) + kCopyOnWriteMargin;
+    return free >= quint64(newSize) + CopyOnWriteMarginBytes;
 }
 
 bool TFileWriter::Overwrite(const TSaveTarget& target, int fd, const struct stat& st,

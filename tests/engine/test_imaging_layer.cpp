@@ -1,14 +1,13 @@
 // The imaging layer over QImage and QPainter, and the Qt traps it handles:
 // zero-filled new bitmaps, decoded formats and the reader's allocation
 // limit, one-way mirrors, drawings of no size, the 24-bit view, encoders by
-// MIME type, area-averaged reduction, extended-precision sizes and the
-// atomic file writer.
+// MIME type, area-averaged reduction and the atomic file writer.
 
 #include "BitmapMemory.h"
 #include "MyGdiPlus.h"
 #include "PixelPass.h"
 
-#include "ExtMath.h"
+#include "BitmapData24.h"
 #include "TestSupport.h"
 
 #include <QBuffer>
@@ -477,20 +476,6 @@ TEST(EncoderTest, JpegAtQualityHundredIsNearlyLossless)
     none.open(QIODevice::WriteOnly);
     EXPECT_FALSE(EncodeImage(photo, &none, "image/x-nothing-at-all"));
     EXPECT_FALSE(EncodeImage(QImage(), &none, "image/png"));
-}
-
-TEST(ExtendedPrecisionTest, SizesTimesScalesTruncateAndRoundLikeExtended)
-{
-    EXPECT_EQ(XTrunc(XMul(2000, 0.3)), 599);
-    EXPECT_EQ(XTrunc(XMul(1000, 0.6)), 599);
-    EXPECT_EQ(XTrunc(XMul(2000, 0.25)), 500);
-    EXPECT_EQ(XTrunc(XDiv(4000, 4000 / 149.0)), 148);
-    EXPECT_EQ(XTrunc(-2.7L), -2);
-    EXPECT_EQ(XRound(2.5L), 2);
-    EXPECT_EQ(XRound(3.5L), 4);
-    EXPECT_EQ(XRound(-2.5L), -2);
-    EXPECT_EQ(XRound(XMul(5, 200.0 / 400.0)), 2);
-    EXPECT_EQ(XRound(2.6L), 3);
 }
 
 TEST(AtomicWriterTest, WritesAndReplacesOnlyWithCompleteContent)

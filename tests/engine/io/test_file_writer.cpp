@@ -3,9 +3,9 @@
 // the old content kept meanwhile; a failed write leaves the old file as it
 // was.
 
+#include "AtomicWrite.h"
 #include "FileWriter.h"
 #include "KeptCopy.h"
-#include "MyGdiPlus.h"
 #include "UniFuncs.h"
 
 #include "TestSupport.h"

@@ -33,7 +33,7 @@
 // than 50 ms without an event-loop turn; peak memory at most 720 MB in every
 // run, and the peak of 300 photos within 10 % of the peak of 10.
 
-#include "BatchFramer.h"
+#include "BatchOutput.h"
 #include "BatchRun.h"
 #include "MyGdiPlus.h"
 #include "QynKadrix.h"
@@ -201,7 +201,7 @@ TRunStats RunOurs(const QStringList& photos, const QString& frame, bool png,
         std::vector<TBatchJob> jobs;
         for (const QString& photo : photos)
             jobs.push_back(
-                {photo, TBatchFramer::OutputName(photo, false, QStringLiteral("Pre")), QString()});
+                {photo, TBatchOutput::OutputName(photo, false, QStringLiteral("Pre")), QString()});
         TBatchRun run(std::move(jobs), frame, png, box);
         const auto pump = [] { QCoreApplication::processEvents(); };
         run.CheckFrame(pump);

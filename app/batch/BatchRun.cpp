@@ -1,10 +1,13 @@
 #include "BatchRun.h"
 
-#include "BatchFramer.h"
+#include "BatchChecks.h"
+#include "BatchComposer.h"
+#include "BatchFit.h"
+#include "BatchOutput.h"
 #include "DecodeBudget.h"
+#include "ExceptionMessage.h"
 #include "FrameFileCache.h"
 #include "FrameMaker.h"
-#include "ExceptionMessage.h"
 #include "HeapLimit.h"
 #include "PictureFile.h"
 #include "PngFrameCache.h"
@@ -208,7 +211,7 @@ void TBatchRun::Write(int Index, QByteArray Jpeg)
             QString detail;
             bool written = false;
             try {
-                written = TBatchFramer::WriteJpegBytes(Jpeg, m_jobs[size_t(Index)].Output, &detail);
+                written = TBatchOutput::WriteJpegBytes(Jpeg, m_jobs[size_t(Index)].Output, &detail);
             } catch (...) {
                 detail = CurrentExceptionMessage();
             }
@@ -253,10 +256,9 @@ int TBatchRun::MostInWork() const
 
 QSize TBatchRun::OutputSize(QSize Photo)
 {
-    const QSize output =
-        m_isPngFrame ? TBatchFramer::PngOutputSize(Photo.width(), Photo.height(), m_box.width(),
-                                                   m_box.height())
-                     : m_frameFileFrames->OutputSize(Photo, m_box);
+    const QSize output = m_isPngFrame ? TBatchFit::PngOutputSize(Photo.width(), Photo.height(),
+                                                                 m_box.width(), m_box.height())
+                                      : m_frameFileFrames->OutputSize(Photo, m_box);
     return output.isEmpty() ? m_box : output;
 }
 
@@ -267,7 +269,7 @@ int64_t TBatchRun::FramingCost(const TDecodeCost& Photo, qint64 FileBytes)
     const QSize photo = Photo.Known() ? Photo.Size : output;
     QSize drawn = output;
     if (!m_isPngFrame) {
-        const TBatchFramer::TBands bands = m_frameFileFrames->Bands();
+        const TBatchComposer::TBands bands = m_frameFileFrames->Bands();
         drawn -= QSize(bands.AddedWidth, bands.AddedHeight);
     }
     const int64_t bytes = DecodedBytes(photo, QImage::Format_Invalid);
@@ -294,34 +296,34 @@ QByteArray TBatchRun::FramePhoto(const TBatchJob& Job)
     // says before the file is read, and by what the whole file says once it
     // is.
     TPictureFile file(Job.Photo);
-    TBatchFramer::CheckOpened(file);
+    TBatchChecks::CheckOpened(file);
     TMemoryGate::TTicket ticket = m_memory.Enter(FramingCost(file.HeaderCost(), file.Size()));
     const TFraming framing(*this);
     // The photo is let go once it is framed, the output once it is encoded.
-    QImage photo = TBatchFramer::ReadPhoto(
+    QImage photo = TBatchChecks::ReadPhoto(
         file, [&](const TDecodeCost& cost) { ticket.Raise(FramingCost(cost, file.Size())); });
     if (!m_isPngFrame) {
         QImage output;
         if (const TFrameFileCache::TFrame frame = m_frameFileFrames->FrameFor(photo.size(), m_box))
-            output = TBatchFramer::ComposeFramed(std::move(photo), *frame);
-        return TBatchFramer::EncodeJpeg(TBatchFramer::CheckedOutput(std::move(output)));
+            output = TBatchComposer::ComposeFramed(std::move(photo), *frame);
+        return TBatchOutput::EncodeJpeg(TBatchChecks::CheckedOutput(std::move(output)));
     }
     const QSize size =
-        TBatchFramer::PngOutputSize(photo.width(), photo.height(), m_box.width(), m_box.height());
-    TBatchFramer::CheckOutputSize(size);
+        TBatchFit::PngOutputSize(photo.width(), photo.height(), m_box.width(), m_box.height());
+    TBatchChecks::CheckOutputSize(size);
     const QImage frame = m_pngFrame->FrameAt(size);
-    TBatchFramer::CheckPngFrame(frame, m_frameFile);
+    TBatchChecks::CheckPngFrame(frame, m_frameFile);
     QImage output =
-        TBatchFramer::CheckedOutput(TBatchFramer::PhotoAsPngOutput(std::move(photo), size));
+        TBatchChecks::CheckedOutput(TBatchComposer::PhotoAsPngOutput(std::move(photo), size));
     if (frame.size() != size) {
-        TBatchFramer::DrawPngFrame(output, frame);
-        return TBatchFramer::EncodeJpeg(output);
+        TBatchComposer::DrawPngFrame(output, frame);
+        return TBatchOutput::EncodeJpeg(output);
     }
     // A frame of the output's size is drawn band by band as the output is
     // encoded, each band just before its encoding.
     uchar* const pixels = output.bits();
-    return TBatchFramer::EncodeJpeg(output, [&](int top, int end) {
-        TBatchFramer::DrawPngFrameRows(pixels, output, frame, top, end);
+    return TBatchOutput::EncodeJpeg(output, [&](int top, int end) {
+        TBatchComposer::DrawPngFrameRows(pixels, output, frame, top, end);
     });
 }
 
@@ -331,7 +333,7 @@ void TBatchRun::CheckFrame(const std::function<void()>& Pump)
     // meanwhile, and wait for it; the window goes on.
     std::future<void> frame = TWorkPool::Instance().Run([this] {
         if (m_isPngFrame)
-            TBatchFramer::CheckPngFrame(m_pngFrame->Frame(), m_frameFile);
+            TBatchChecks::CheckPngFrame(m_pngFrame->Frame(), m_frameFile);
         else
             m_frameFileFrames->Load();
     });

@@ -1,11 +1,12 @@
 #include "FrameFileCache.h"
 
+#include "BatchFit.h"
 #include "FrameMakerBase.h"
 
 struct TFrameFileCache::TLoaded
 {
     std::unique_ptr<TFrameMakerBase> Maker;
-    TBatchFramer::TBands Bands;
+    TBatchComposer::TBands Bands;
     // Held while Maker renders: it renders at the size it is given.
     std::mutex Rendering;
     // Frames by output size, the ones last asked for.
@@ -20,18 +21,18 @@ std::shared_ptr<TFrameFileCache::TLoaded> TFrameFileCache::Current()
 {
     return m_loaded.Get(TFileStamp::Of(m_fileName), [this] {
         auto loaded = std::make_shared<TLoaded>();
-        loaded->Maker = TBatchFramer::LoadFrame(m_fileName);
-        loaded->Bands = TBatchFramer::BandsOf(*loaded->Maker);
+        loaded->Maker = TBatchChecks::LoadFrame(m_fileName);
+        loaded->Bands = TBatchComposer::BandsOf(*loaded->Maker);
         return loaded;
     });
 }
 
 namespace {
 
-QSize OutputOf(const TBatchFramer::TBands& Bands, QSize Photo, QSize Box)
+QSize OutputOf(const TBatchComposer::TBands& Bands, QSize Photo, QSize Box)
 {
-    return TBatchFramer::MakerOutputSize(Photo.width(), Photo.height(), Box.width(), Box.height(),
-                                         Bands.AddedWidth, Bands.AddedHeight);
+    return TBatchFit::MakerOutputSize(Photo.width(), Photo.height(), Box.width(), Box.height(),
+                                      Bands.AddedWidth, Bands.AddedHeight);
 }
 
 } // namespace
@@ -41,7 +42,7 @@ QSize TFrameFileCache::OutputSize(QSize Photo, QSize Box)
     return OutputOf(Current()->Bands, Photo, Box);
 }
 
-TBatchFramer::TBands TFrameFileCache::Bands()
+TBatchComposer::TBands TFrameFileCache::Bands()
 {
     return Current()->Bands;
 }
@@ -49,13 +50,13 @@ TBatchFramer::TBands TFrameFileCache::Bands()
 TFrameFileCache::TFrame TFrameFileCache::FrameFor(QSize Photo, QSize Box)
 {
     const std::shared_ptr<TLoaded> loaded = Current();
-    TBatchFramer::CheckBands(loaded->Bands, Photo, Box.width(), Box.height());
+    TBatchChecks::CheckBands(loaded->Bands, Photo, Box.width(), Box.height());
     const QSize output = OutputOf(loaded->Bands, Photo, Box);
     if (output.isEmpty())
         return nullptr;
     return loaded->Frames.Get({output.width(), output.height()}, [&] {
         std::lock_guard<std::mutex> lock(loaded->Rendering);
-        return std::make_shared<const TBatchFramer::TRenderedFrame>(
-            TBatchFramer::RenderFrame(*loaded->Maker, output));
+        return std::make_shared<const TBatchComposer::TRenderedFrame>(
+            TBatchComposer::RenderFrame(*loaded->Maker, output));
     });
 }

@@ -9,7 +9,8 @@
 // the others that want it wait, and the generator renders one size at a
 // time.
 
-#include "BatchFramer.h"
+#include "BatchChecks.h"
+#include "BatchComposer.h"
 #include "FileStamp.h"
 #include "SingleFlight.h"
 
@@ -25,7 +26,7 @@ class TFrameMakerBase;
 class TFrameFileCache
 {
 public:
-    using TFrame = std::shared_ptr<const TBatchFramer::TRenderedFrame>;
+    using TFrame = std::shared_ptr<const TBatchComposer::TRenderedFrame>;
 
     explicit TFrameFileCache(QString FileName);
     ~TFrameFileCache();
@@ -40,11 +41,11 @@ public:
     // what loading the file raises.
     QSize OutputSize(QSize Photo, QSize Box);
     // What the frame adds to the photo, as the file holds it now.
-    TBatchFramer::TBands Bands();
+    TBatchComposer::TBands Bands();
     // The frame of a w x h photo fitted into Box, as the file holds it now;
     // null when the photo gives no output. Raises what loading the file or
     // rendering the frame raises, and EPhotoSkipped for bands that cannot
-    // frame a photo in Box (TBatchFramer::CheckBands).
+    // frame a photo in Box (TBatchChecks::CheckBands).
     TFrame FrameFor(QSize Photo, QSize Box);
 
 private:

@@ -1,7 +1,9 @@
 #include "BatchFrame.h"
 
-#include "BatchFramer.h"
+#include "BatchFit.h"
+#include "BatchOutput.h"
 #include "BatchRun.h"
+#include "BatchSizes.h"
 #include "FrameMaker.h"
 #include "HandlerGuard.h"
 #include "MyGdiPlus.h"
@@ -251,8 +253,8 @@ QWidget* TfrmBatchFrame::BuildOutputPage()
     rgbSizeItems = new QButtonGroup(this);
     auto* sizes = new QGridLayout(rgbSize);
     sizes->setVerticalSpacing(2);
-    for (int i = 0; i < int(TBatchFramer::SizeCaptions.size()); ++i) {
-        auto* radio = new QRadioButton(TBatchFramer::SizeCaptions[size_t(i)]);
+    for (int i = 0; i < int(TBatchSizes::SizeCaptions.size()); ++i) {
+        auto* radio = new QRadioButton(TBatchSizes::SizeCaptions[size_t(i)]);
         rgbSizeItems->addButton(radio, i);
         sizes->addWidget(radio, i % 4, i / 4);
     }
@@ -352,7 +354,7 @@ void TfrmBatchFrame::EnterStep(int n)
 
 void TfrmBatchFrame::RunBatch()
 {
-    const QSize box = TBatchFramer::TargetBox(SizeIndex(), edtX->text(), edtY->text());
+    const QSize box = TBatchSizes::TargetBox(SizeIndex(), edtX->text(), edtY->text());
     SpTBXProgressBar1->setMaximum(lsbPicture->count());
 
     // The window may be destroyed while the run turns the event loop (the
@@ -381,7 +383,7 @@ void TfrmBatchFrame::RunBatch()
     for (int i = 0; i < lsbPicture->count(); ++i) {
         const QString photo = lsbPicture->item(i)->text();
         jobs.push_back(
-            {photo, TBatchFramer::OutputName(photo, overwrite, prefix),
+            {photo, TBatchOutput::OutputName(photo, overwrite, prefix),
              prefixInFolder ? QStringLiteral("the prefix holds a path delimiter") : QString()});
     }
     // The photos are framed on the worker threads; this thread takes them in
@@ -591,8 +593,8 @@ void TfrmBatchFrame::pbImagePaint(QPainter& Painter)
         // once it is ready. A photo that cannot be shown stays empty here,
         // and the run reports it.
         m_previewLoader->Request(TPreviewLoader::Picture(m_previewName, [box](const QSize& Pixels) {
-            return TBatchFramer::PreviewRect(Pixels.width(), Pixels.height(), box.width(),
-                                             box.height())
+            return TBatchFit::PreviewRect(Pixels.width(), Pixels.height(), box.width(),
+                                          box.height())
                 .size()
                 .toSize();
         }));
@@ -610,8 +612,8 @@ void TfrmBatchFrame::PhotoPreviewReady(const TPreview& Preview)
     if (Preview.File != m_previewName || Preview.Picture.isNull())
         return;
     m_previewPhoto = Preview.Picture;
-    m_previewRect = TBatchFramer::PreviewRect(Preview.PixelSize.width(), Preview.PixelSize.height(),
-                                              m_previewBox.width(), m_previewBox.height());
+    m_previewRect = TBatchFit::PreviewRect(Preview.PixelSize.width(), Preview.PixelSize.height(),
+                                           m_previewBox.width(), m_previewBox.height());
     pbImage->update();
 }
 
@@ -622,7 +624,7 @@ void TfrmBatchFrame::rgbDirectryClick()
 
 void TfrmBatchFrame::rgbSizeClick()
 {
-    const bool custom = SizeIndex() == TBatchFramer::CustomSize;
+    const bool custom = SizeIndex() == TBatchSizes::CustomSize;
     edtX->setEnabled(custom);
     lblX->setEnabled(custom);
     edtY->setEnabled(custom);

@@ -4,7 +4,7 @@
 // in the frame picker, or a PNG picture) around many photos and writes each
 // result as a JPEG, over the photo or beside it under a prefixed name. The
 // run happens inside the click on "Next" that enters the last page; the work
-// on each photo is TBatchFramer's.
+// on each photo is the windowless batch run's (TBatchRun).
 
 #include "OpenPictureDialog.h"
 #include "TypedNamesDialog.h"

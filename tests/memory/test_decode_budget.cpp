@@ -4,7 +4,7 @@
 // budget fails to load naming the file, and a load that its owner stops ends
 // before the next picture.
 
-#include "BatchFramer.h"
+#include "BatchChecks.h"
 #include "CraftedFiles.h"
 #include "DecodeBudget.h"
 #include "DesignerWidgets.h"

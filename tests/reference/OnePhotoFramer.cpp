@@ -1,6 +1,9 @@
 #include "OnePhotoFramer.h"
 
-#include "BatchFramer.h"
+#include "BatchChecks.h"
+#include "BatchComposer.h"
+#include "BatchFit.h"
+#include "BatchOutput.h"
 #include "FrameMaker.h"
 #include "MyGdiPlus.h"
 #include "PictureFile.h"
@@ -10,7 +13,7 @@
 QImage TOnePhotoFramer::FrameWithPng(const QImage& Photo, const QImage& PngFrame, int32_t BW,
                                      int32_t BH)
 {
-    const QSize size = TBatchFramer::PngOutputSize(Photo.width(), Photo.height(), BW, BH);
+    const QSize size = TBatchFit::PngOutputSize(Photo.width(), Photo.height(), BW, BH);
     if (size.isEmpty())
         return QImage();
     QImage output = NewBitmap(size.width(), size.height());
@@ -25,11 +28,11 @@ QImage TOnePhotoFramer::FrameWithPng(const QImage& Photo, const QImage& PngFrame
 QImage TOnePhotoFramer::FrameWithMaker(const QImage& Photo, TFrameMakerBase& Maker, int32_t BW,
                                        int32_t BH)
 {
-    const QSize size = TBatchFramer::MakerOutputSize(Photo.width(), Photo.height(), BW, BH,
-                                                     Maker.GetAddedWidth(), Maker.GetAddedHeight());
+    const QSize size = TBatchFit::MakerOutputSize(Photo.width(), Photo.height(), BW, BH,
+                                                  Maker.GetAddedWidth(), Maker.GetAddedHeight());
     if (size.isEmpty())
         return QImage();
-    const TBatchFramer::TRenderedFrame frame = TBatchFramer::RenderFrame(Maker, size);
+    const TBatchComposer::TRenderedFrame frame = TBatchComposer::RenderFrame(Maker, size);
     const int32_t W = size.width();
     const int32_t H = size.height();
     QImage output = NewBitmap(W, H);
@@ -46,8 +49,8 @@ QImage TOnePhotoFramer::FrameWithMaker(const QImage& Photo, TFrameMakerBase& Mak
 QImage TOnePhotoFramer::ReadPhoto(const QString& Photo)
 {
     TPictureFile file(Photo);
-    TBatchFramer::CheckOpened(file);
-    return TBatchFramer::ReadPhoto(file);
+    TBatchChecks::CheckOpened(file);
+    return TBatchChecks::ReadPhoto(file);
 }
 
 QImage TOnePhotoFramer::FramePhoto(const QString& Photo, const QString& FrameFile, bool IsPngFrame,
@@ -56,16 +59,16 @@ QImage TOnePhotoFramer::FramePhoto(const QString& Photo, const QString& FrameFil
     const QImage photo = ReadPhoto(Photo);
     if (IsPngFrame) {
         const QImage frame = DecodeImageFile(FrameFile);
-        TBatchFramer::CheckPngFrame(frame, FrameFile);
-        return TBatchFramer::CheckedOutput(FrameWithPng(photo, frame, Box.width(), Box.height()));
+        TBatchChecks::CheckPngFrame(frame, FrameFile);
+        return TBatchChecks::CheckedOutput(FrameWithPng(photo, frame, Box.width(), Box.height()));
     }
-    const std::unique_ptr<TFrameMakerBase> maker = TBatchFramer::LoadFrame(FrameFile);
-    TBatchFramer::CheckBands(TBatchFramer::BandsOf(*maker), photo.size(), Box.width(),
+    const std::unique_ptr<TFrameMakerBase> maker = TBatchChecks::LoadFrame(FrameFile);
+    TBatchChecks::CheckBands(TBatchComposer::BandsOf(*maker), photo.size(), Box.width(),
                              Box.height());
-    return TBatchFramer::CheckedOutput(FrameWithMaker(photo, *maker, Box.width(), Box.height()));
+    return TBatchChecks::CheckedOutput(FrameWithMaker(photo, *maker, Box.width(), Box.height()));
 }
 
 bool TOnePhotoFramer::WriteJpeg(const QImage& Output, const QString& FileName)
 {
-    return TBatchFramer::WriteJpegBytes(TBatchFramer::EncodeJpeg(Output), FileName);
+    return TBatchOutput::WriteJpegBytes(TBatchOutput::EncodeJpeg(Output), FileName);
 }

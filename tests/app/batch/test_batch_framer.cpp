@@ -2,7 +2,10 @@
 // photo into the box with extended-precision products, the framed outputs,
 // the output names, the JPEG writing, the preview fit and the PNG export.
 
-#include "BatchFramer.h"
+#include "BatchChecks.h"
+#include "BatchFit.h"
+#include "BatchOutput.h"
+#include "BatchSizes.h"
 #include "FrameMaker.h"
 #include "FramePngExport.h"
 #include "IntegerText.h"
@@ -57,39 +60,39 @@ TEST(BatchFramerTest, SizeTableAndCustomSizes)
     const QSize expected[] = {{100, 75},   {320, 240},  {640, 480},  {800, 600},
                               {1024, 768}, {1028, 960}, {1600, 1200}};
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(TBatchFramer::TargetBox(i, QString(), QString()), expected[i]) << i;
-    EXPECT_EQ(TBatchFramer::SizeCaptions[5], QStringLiteral("1028 x 960"));
-    EXPECT_EQ(TBatchFramer::SizeCaptions[7], QStringLiteral("Custom"));
-    EXPECT_EQ(TBatchFramer::TargetBox(7, QStringLiteral("333"), QStringLiteral("222")),
+        EXPECT_EQ(TBatchSizes::TargetBox(i, QString(), QString()), expected[i]) << i;
+    EXPECT_EQ(TBatchSizes::SizeCaptions[5], QStringLiteral("1028 x 960"));
+    EXPECT_EQ(TBatchSizes::SizeCaptions[7], QStringLiteral("Custom"));
+    EXPECT_EQ(TBatchSizes::TargetBox(7, QStringLiteral("333"), QStringLiteral("222")),
               QSize(333, 222));
     try {
-        TBatchFramer::TargetBox(7, QString(), QStringLiteral("1"));
+        TBatchSizes::TargetBox(7, QString(), QStringLiteral("1"));
         FAIL() << "an empty width must not convert";
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "'' is not a valid integer value");
     }
-    EXPECT_THROW(TBatchFramer::TargetBox(7, QStringLiteral("12"), QStringLiteral("1x")),
+    EXPECT_THROW(TBatchSizes::TargetBox(7, QStringLiteral("12"), QStringLiteral("1x")),
                  EConvertError);
 }
 
 TEST(BatchFramerTest, ScalesUseExtendedProductsAndTheHeightOnEqualRatios)
 {
     // 2000 / 800 is not greater than 2000 / 600: s = 0.3, held just below.
-    const double s = TBatchFramer::PngScale(2000, 2000, 800, 600);
+    const double s = TBatchFit::PngScale(2000, 2000, 800, 600);
     EXPECT_EQ(s, 0.3);
-    EXPECT_EQ(TBatchFramer::ScaledSide(2000, s), 599);
-    EXPECT_EQ(TBatchFramer::ScaledSide(1000, 0.6), 599);
+    EXPECT_EQ(TBatchFit::ScaledSide(2000, s), 599);
+    EXPECT_EQ(TBatchFit::ScaledSide(1000, 0.6), 599);
     // Equal ratios take the height branch; 0.5 is exact.
-    EXPECT_EQ(TBatchFramer::PngScale(1600, 1200, 800, 600), 0.5);
-    EXPECT_EQ(TBatchFramer::ScaledSide(1600, 0.5), 800);
+    EXPECT_EQ(TBatchFit::PngScale(1600, 1200, 800, 600), 0.5);
+    EXPECT_EQ(TBatchFit::ScaledSide(1600, 0.5), 800);
     // A wide photo is limited by the width.
-    EXPECT_EQ(TBatchFramer::PngScale(4000, 1000, 800, 600), 0.2);
+    EXPECT_EQ(TBatchFit::PngScale(4000, 1000, 800, 600), 0.2);
     // The frame's added size comes off the limiting side.
-    EXPECT_EQ(TBatchFramer::FrameScale(2000, 2000, 800, 600, 100, 100), 0.25);
-    const double wide = TBatchFramer::FrameScale(4000, 2000, 800, 600, 100, 300);
+    EXPECT_EQ(TBatchFit::FrameScale(2000, 2000, 800, 600, 100, 100), 0.25);
+    const double wide = TBatchFit::FrameScale(4000, 2000, 800, 600, 100, 300);
     EXPECT_EQ(wide, 700.0 / 4000.0);
-    EXPECT_EQ(100 + TBatchFramer::ScaledSide(4000, wide), 799);
-    EXPECT_EQ(300 + TBatchFramer::ScaledSide(2000, wide), 649);
+    EXPECT_EQ(100 + TBatchFit::ScaledSide(4000, wide), 799);
+    EXPECT_EQ(300 + TBatchFit::ScaledSide(2000, wide), 649);
 }
 
 TEST(BatchFramerTest, PngFramedOutputCoversPhotoThenFrame)
@@ -154,11 +157,11 @@ TEST(BatchFramerTest, PhotosAndBoxesWithoutRoomGiveNoOutput)
 
 TEST(BatchFramerTest, OutputNamesAndJpegContent)
 {
-    EXPECT_EQ(TBatchFramer::OutputName(QStringLiteral("/p/q/a.png"), false, QStringLiteral("Pre")),
+    EXPECT_EQ(TBatchOutput::OutputName(QStringLiteral("/p/q/a.png"), false, QStringLiteral("Pre")),
               QStringLiteral("/p/q/Prea.png"));
-    EXPECT_EQ(TBatchFramer::OutputName(QStringLiteral("/p/q/a.png"), true, QStringLiteral("Pre")),
+    EXPECT_EQ(TBatchOutput::OutputName(QStringLiteral("/p/q/a.png"), true, QStringLiteral("Pre")),
               QStringLiteral("/p/q/a.png"));
-    EXPECT_EQ(TBatchFramer::OutputName(QStringLiteral("a.jpg"), false, QStringLiteral("zzz")),
+    EXPECT_EQ(TBatchOutput::OutputName(QStringLiteral("a.jpg"), false, QStringLiteral("zzz")),
               QStringLiteral("zzza.jpg"));
 
     TTempDir dir;
@@ -231,13 +234,13 @@ TEST(BatchFramerTest, OutputsAreSizedByTheLimitingSideAndOnlyFramesWithoutRoomSk
 TEST(BatchFramerTest, PreviewFitsWholeAndCentres)
 {
     // Taller than the box: full height, centred across, offsets truncated.
-    EXPECT_EQ(TBatchFramer::PreviewRect(100, 268, 149, 134), QRectF(49, 0, 50, 134));
+    EXPECT_EQ(TBatchFit::PreviewRect(100, 268, 149, 134), QRectF(49, 0, 50, 134));
     // Wider: full width, centred down.
-    EXPECT_EQ(TBatchFramer::PreviewRect(298, 100, 149, 134), QRectF(0, 42, 149, 50));
+    EXPECT_EQ(TBatchFit::PreviewRect(298, 100, 149, 134), QRectF(0, 42, 149, 50));
     // The scale is held as a double, so a limiting side can come out one
     // pixel short, as in the batch output.
-    EXPECT_EQ(TBatchFramer::PreviewRect(100, 400, 149, 134), QRectF(58, 0, 33, 133));
-    EXPECT_TRUE(TBatchFramer::PreviewRect(0, 0, 149, 134).isNull());
+    EXPECT_EQ(TBatchFit::PreviewRect(100, 400, 149, 134), QRectF(58, 0, 33, 133));
+    EXPECT_TRUE(TBatchFit::PreviewRect(0, 0, 149, 134).isNull());
 }
 
 TEST(FramePngExportTest, WritesThePngOfEachKindAtTheChosenSize)

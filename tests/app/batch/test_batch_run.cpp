@@ -5,8 +5,11 @@
 // errors reach the driving thread at their photo; Escape and the
 // close box are held until the run ends.
 
+#include "BatchChecks.h"
+#include "BatchComposer.h"
+#include "BatchFit.h"
 #include "BatchFrame.h"
-#include "BatchFramer.h"
+#include "BatchOutput.h"
 #include "BatchRun.h"
 #include "FrameFileCache.h"
 #include "FrameMaker.h"
@@ -98,7 +101,7 @@ std::vector<QByteArray> Reference(const QStringList& photos, const QString& fram
     for (const QString& photo : photos) {
         try {
             bytes.push_back(
-                TBatchFramer::EncodeJpeg(TOnePhotoFramer::FramePhoto(photo, frame, png, box)));
+                TBatchOutput::EncodeJpeg(TOnePhotoFramer::FramePhoto(photo, frame, png, box)));
         } catch (const EPhotoSkipped&) {
             bytes.emplace_back();
         }
@@ -111,7 +114,7 @@ std::vector<TBatchJob> Jobs(const QStringList& photos, bool overwrite)
     std::vector<TBatchJob> jobs;
     for (const QString& photo : photos)
         jobs.push_back(
-            {photo, TBatchFramer::OutputName(photo, overwrite, QStringLiteral("Pre")), QString()});
+            {photo, TBatchOutput::OutputName(photo, overwrite, QStringLiteral("Pre")), QString()});
     return jobs;
 }
 
@@ -159,7 +162,7 @@ TEST(BatchRunTest, OutputsAreByteIdenticalToFramingOneAfterTheOther)
             TBatchRun run(Jobs(photos, overwrite), frameFile, png, box, 4);
             RunAll(run);
             for (int i = 0; i < photos.size(); ++i) {
-                const QString out = TBatchFramer::OutputName(photos[i], overwrite, "Pre");
+                const QString out = TBatchOutput::OutputName(photos[i], overwrite, "Pre");
                 if (expected[size_t(i)].isEmpty())
                     EXPECT_NE(ReadAll(out).left(2), QByteArray("\xFF\xD8")) << i;
                 else
@@ -205,7 +208,7 @@ TEST(BatchRunTest, AFrameOfTheOutputsSizeIsDrawnInBandsAndACutOneWritesNothing)
         // Once the run is gone, with its photos in work: nothing written from
         // a frame that could not be read.
         for (int i = 0; i < photos.size(); ++i)
-            EXPECT_EQ(ReadAll(TBatchFramer::OutputName(photos[i], false, "Pre")),
+            EXPECT_EQ(ReadAll(TBatchOutput::OutputName(photos[i], false, "Pre")),
                       expected[size_t(i)])
                 << i;
     }
@@ -234,8 +237,8 @@ TEST(BatchRunTest, PhotosReadingEarlierOutputsSeeThemWritten)
     std::vector<QByteArray> expected;
     for (int i = 0; i < 3; ++i) {
         expected.push_back(
-            TBatchFramer::EncodeJpeg(TOnePhotoFramer::FramePhoto(a0, frame, true, box)));
-        TBatchFramer::WriteJpegBytes(expected.back(), a0);
+            TBatchOutput::EncodeJpeg(TOnePhotoFramer::FramePhoto(a0, frame, true, box)));
+        TBatchOutput::WriteJpegBytes(expected.back(), a0);
     }
 
     TBatchRun run(Jobs({a, b, frame, frameName, a}, true), frame, true, box, 4);
@@ -321,7 +324,7 @@ TEST(BatchRunTest, OutputsToOneFileAreWrittenInListOrder)
                   frame, true, box, 4);
     RunAll(run);
     const QByteArray expected =
-        TBatchFramer::EncodeJpeg(TOnePhotoFramer::FramePhoto(small, frame, true, box));
+        TBatchOutput::EncodeJpeg(TOnePhotoFramer::FramePhoto(small, frame, true, box));
     EXPECT_EQ(ReadAll(out), expected);
     EXPECT_EQ(ReadAll(out2), expected);
     EXPECT_EQ(run.Failures().Count(), 1);
@@ -367,9 +370,9 @@ TEST(BatchRunTest, FrameFileIsRenderedAgainWhenItsFileChanges)
     const TFrameFileCache::TFrame changed = cache.FrameFor(photo, box);
     ASSERT_TRUE(changed);
     const std::unique_ptr<TFrameMakerBase> anew = LoadKnownFrameMaker(file, 0, 0);
-    const QSize output = TBatchFramer::MakerOutputSize(400, 300, 200, 150, anew->GetAddedWidth(),
-                                                       anew->GetAddedHeight());
-    const TBatchFramer::TRenderedFrame expected = TBatchFramer::RenderFrame(*anew, output);
+    const QSize output = TBatchFit::MakerOutputSize(400, 300, 200, 150, anew->GetAddedWidth(),
+                                                    anew->GetAddedHeight());
+    const TBatchComposer::TRenderedFrame expected = TBatchComposer::RenderFrame(*anew, output);
     EXPECT_EQ(changed->Output, output);
     EXPECT_EQ(changed->TopBand, expected.TopBand);
     EXPECT_EQ(changed->Picture, expected.Picture);

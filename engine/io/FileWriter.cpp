@@ -55,27 +55,12 @@ void KeepTheFileSizeSignalFromEndingTheProcess()
     (void)done;
 }
 
-// Writes all Size bytes of Data at Offset through WriteAt; false on any error.
-bool WriteWhole(const TWriteAt& writeAt, const char* data, qint64 size, off_t offset)
-{
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = writeAt(data + done, size_t(size - done), off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 bool WriteWhole(int fd, const QByteArray& content)
 {
     const auto writeAt = [fd](const char* data, size_t size, off_t offset) {
         return ::pwrite(fd, data, size, offset);
     };
-    return WriteWhole(writeAt, content.constData(), content.size(), 0);
+    return ::WriteWhole(writeAt, content.constData(), content.size(), 0);
 }
 
 // What a call that fills a buffer of the size it reports gives; the size is
@@ -495,7 +480,7 @@ bool TFileWriter::WriteZeros(int fd, off_t from, off_t to)
 
 bool TFileWriter::WriteAll(int fd, const char* data, qint64 size, off_t offset)
 {
-    return WriteWhole(WriterOf(fd), data, size, offset);
+    return ::WriteWhole(WriterOf(fd), data, size, offset);
 }
 
 TKeptCopy::TWriteAt TFileWriter::WriterOf(int fd)

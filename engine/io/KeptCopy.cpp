@@ -197,17 +197,8 @@ bool CopyBytes(int From, off_t Size, const TKeptCopy::TWriteAt& Write)
                 errno = EIO;
             return false;
         }
-        for (ssize_t written = 0; written < n;) {
-            const ssize_t w = Write(buffer.data() + written, size_t(n - written), done + written);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0) {
-                if (w == 0)
-                    errno = EIO;
-                return false;
-            }
-            written += w;
-        }
+        if (!WriteWhole(Write, buffer.data(), n, done))
+            return false;
         done += n;
     }
     return true;
@@ -228,6 +219,23 @@ bool AnotherFolderMayTakeIt(int Error)
 }
 
 } // namespace
+
+bool WriteWhole(const TKeptCopy::TWriteAt& WriteAt, const char* Data, qint64 Size, off_t Offset)
+{
+    qint64 done = 0;
+    while (done < Size) {
+        const ssize_t n = WriteAt(Data + done, size_t(Size - done), off_t(Offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
 
 TKeptCopy::TFd& TKeptCopy::TFd::operator=(TFd&& Other) noexcept
 {

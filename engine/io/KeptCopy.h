@@ -97,3 +97,7 @@ private:
     bool m_made = false;
     bool m_keep = false;
 };
+
+// Writes all Size bytes of Data at Offset through WriteAt, again where it
+// wrote less or was interrupted; false, with errno, on any error.
+bool WriteWhole(const TKeptCopy::TWriteAt& WriteAt, const char* Data, qint64 Size, off_t Offset);
